@@ -38,7 +38,7 @@ const Master kMasters[] = {
     {1, 1, u"事務用品（机・椅子・書架類）", u"K01", u"書架・書庫・保管庫類", 4, u"", 0},
     {2, 3, u"理科第１分野（物理・化学）", u"A01", u"計測器・測定器具類", 0, u"実験", 3},
     {2, 3, u"理科第１分野（物理・化学）", u"A02", u"顕微鏡・観察器具類", 1, u"観察", 3},
-    {2, 4, u"理科第２分野（生物・地学）", u"B01", u"模型・標本類", 2, u"", 0},
+    {2, 4, u"理科第２分野（生物・地学）", u"B01", u"模型・標本類", 2, u"実験観察・体験", 3},
     {2, 5, u"音楽（器楽・鑑賞・創作）", u"C01", u"鍵盤楽器類", 3, u"発表", 1},
 };
 
@@ -51,9 +51,9 @@ void buildLongTextRegister(int items, int plans) {
     for (int k = 0; k < expenseTypes().size(); ++k) KEIHI_NAMES[size_t(k)] = expenseTypes()[k];
     FUNC_NAME = {QString(), QStringLiteral("発表・表示用教材"), QStringLiteral("道具・実習用具教材"),
                  QStringLiteral("実験観察・体験用教材"), QStringLiteral("情報記録用教材")};
-    for (const QString& s : {SHOP, QStringLiteral("北文具店")}) SHOP_LIST[size_t(SHOP_COUNT++)] = s;
+    for (const QString& s : {SHOP, SHOP2, QStringLiteral("北文具店")}) SHOP_LIST[size_t(SHOP_COUNT++)] = s;
     for (const QString& s : {MAKER, QStringLiteral("ヤマノ")}) MAKER_LIST[size_t(MAKER_COUNT++)] = s;
-    for (const QString& s : {KEEP, KEEP2, KEEP3}) KEEP_LIST[size_t(KEEP_COUNT++)] = s;
+    for (const QString& s : {KEEP, KEEP2, KEEP3, KEEP4}) KEEP_LIST[size_t(KEEP_COUNT++)] = s;
 
     for (const Master& m : kMasters) {
         KUBUN_REC& k = addMasterEntry(m.idx, m.noKy, QString::fromUtf16(m.kyouka), QString::fromUtf16(m.noBu),
@@ -65,7 +65,7 @@ void buildLongTextRegister(int items, int plans) {
     KUBUN_SORTED = KUBUN_COUNT - 1;
     KUBUN_FLAGS = 1;
 
-    const QString places[] = {KEEP, KEEP2, KEEP3};
+    const QString places[] = {KEEP, KEEP2, KEEP3, KEEP4};
     const qint16 taxModes[] = {1, 2, 3, 0};
     for (int i = 0; i < items; ++i) {
         ZEMLO_REC& z = ZEMLO_DATA[size_t(ZEMLO_COUNT++)];
@@ -82,15 +82,16 @@ void buildLongTextRegister(int items, int plans) {
         z.BIN_Y = 2023;
         z.BIN_M = qint16(4 + i / 3 % 9);
         z.BIN_D = 28;
-        z.B_MONY = i / 3 % 2 == 0 ? PRICE9 : PRICE9B;
+        z.B_MONY = i / 3 % 3 == 0 ? PRICE9 : i / 3 % 3 == 1 ? PRICE9B : PRICE7;
         z.TAX_K = taxModes[i / 3 % 4];
         z.TAX = 10;
-        z.SHOP = SHOP;
+        z.SHOP = i % 3 == 1 ? SHOP2 : SHOP;
         z.MAKER = MAKER;
         z.MAKER_NO = MODEL;
-        z.KEEP = places[i / 3 % 3];
+        z.KEEP = places[i / 3 % 4];
         const int msg = i % 3;
-        z.MSG = msg == 0 ? MSG100 : msg == 1 ? MSG40 : QString();
+        // The disposed and relocated records (i % 6 == 5) have remarks of 60 and 80.
+        z.MSG = msg == 0 ? MSG100 : msg == 1 ? MSG40 : i % 12 == 5 ? MSG80 : i % 12 == 8 ? QString() : MSG60;
         if (i % 6 == 5) {  // disposed, or relocated, with its place
             z.BOUT_Y = 2024, z.BOUT_M = 3, z.BOUT_D = 31;
             z.MOVE_N2 = REASON;
@@ -108,12 +109,20 @@ void buildLongTextRegister(int items, int plans) {
         p.B_COUNT = 15;
         p.COUNT_NOW = qint16(i % 2 ? 12 : 0);
         p.KH_KUBUN = expenseTypes()[i % expenseTypes().size()];
-        p.B_MONY = i % 2 ? PRICE9B : PRICE9;
+        p.B_MONY = i % 3 == 0 ? PRICE9 : i % 3 == 1 ? PRICE9B : PRICE7;
         p.TAX_K = taxModes[i % 4], p.TAX = 10;
-        p.SHOP = SHOP, p.MAKER = MAKER, p.MAKER_NO = MODEL, p.KEEP = places[i % 3];
+        p.SHOP = i % 3 == 1 ? SHOP2 : SHOP, p.MAKER = MAKER, p.MAKER_NO = MODEL, p.KEEP = places[i % 4];
         p.KUBUN = k.KUBUN, p.KUBUN_IDX = k.KUBUN_IDX, p.NO_KY = k.NO_KY, p.KYOUKA = k.KYOUKA;
         p.NO_BU = k.NO_BU, p.BU_KEY = k.BU_KEY, p.BUNRUI = k.BUNRUI, p.NAME_D = k.NAME_D, p.NAME_NO = k.NAME_NO;
         p.FUNC_D = QString::fromUtf16(m.func), p.FUNC_NO = m.funcNo;
-        p.MSG = i % 3 == 0 ? MSG100 : i % 3 == 1 ? MSG40 : QString();
+        p.MSG = i % 3 == 0 ? MSG100 : i % 3 == 1 ? MSG40 : i % 6 == 2 ? MSG80 : QString();
     }
+}
+
+void addLongExpenseType() {
+    using namespace long_text;
+    const int k = expenseTypes().size();
+    KEIHI_NAMES[size_t(k)] = KEIHI_LONG;
+    for (qint32 i = 4; i < ZEMLO_COUNT; i += 5) ZEMLO_DATA[size_t(i)].KEIHI = KEIHI_LONG;
+    for (qint32 i = 4; i < P_ZEMLO_COUNT; i += 5) P_ZEMLO_DATA[size_t(i)].KH_KUBUN = KEIHI_LONG;
 }
