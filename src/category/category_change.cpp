@@ -647,7 +647,7 @@ void KUBUN_CHGF::B_CLOSE_Click() {
 void KUBUN_CHGF::KCHG_READ() {
     KCHG_LOG.clear();
     qint32 bad = 0;
-    const qint16 r = KCHG_READ_FILE(store::dataPath(KCHG_FILE), KCHG_LOG, &bad);
+    const qint16 r = KCHG_READ_FILE(store::dataPath(KCHG_FILE), KCHG_LOG, &bad, true);
     KCHG_LOADED = r != -1;
     if (!KCHG_LOADED)
         ui::MsgBox(QStringLiteral("備品区分変更ファイルの読込に失敗しました(") + QString::number(bad) + QLatin1Char(')'),

@@ -51,12 +51,15 @@ bool KCHG_SAME(const KCHG_REC& a, const KCHG_REC& b) {
            a.N_BUNRUI == b.N_BUNRUI && a.N_FUNC_D == b.N_FUNC_D && a.N_NAME_D == b.N_NAME_D;
 }
 
-qint16 KCHG_READ_FILE(const QString& path, std::vector<KCHG_REC>& out, qint32* badLine) {
+qint16 KCHG_READ_FILE(const QString& path, std::vector<KCHG_REC>& out, qint32* badLine, bool logFile) {
     out.clear();
     *badLine = 0;
-    if (!QFileInfo(path).isFile()) return 0;
+    if (!QFileInfo(path).isFile()) {
+        if (logFile) store::noteMissing(path);
+        return 0;
+    }
     QByteArray bytes;
-    if (!store::readWhole(path, &bytes)) return -1;
+    if (!store::readWhole(path, &bytes, logFile)) return -1;
     const QString text = sjis::decode(bytes);
     // Line by line, so that a line with a value too few or too many is
     // found where it stands instead of shifting every later change.

@@ -35,7 +35,9 @@ inline const QString KCHG_FILE = QStringLiteral("K_CHG.ZMD");
 // than KCHG_MAX changes) or a file that cannot be read: `out` then holds
 // the changes before that line and *badLine its number from 1 (0 when the
 // file could not be read at all). Blank lines are passed over.
-qint16 KCHG_READ_FILE(const QString& path, std::vector<KCHG_REC>& out, qint32* badLine);
+// With `logFile`, the file is the data folder's log, which the window writes
+// again: what it is is remembered for the check before that write.
+qint16 KCHG_READ_FILE(const QString& path, std::vector<KCHG_REC>& out, qint32* badLine, bool logFile = false);
 
 // The file contents for `log`, one CRLF line per change (empty for none).
 QByteArray KCHG_BYTES(const std::vector<KCHG_REC>& log);

@@ -231,7 +231,7 @@ void P_ZEMLO_FOUT::FOUT_ZME_READ() {
     QByteArray bytes;
     std::optional<FOUT_ZME> t;
     if (!DATA_DIR.isEmpty() && fileutil::isPlainFileName(name) &&
-        store::readWhole(store::dataPath(name + kTemplateExt), &bytes))
+        store::readWhole(store::dataPath(name + kTemplateExt), &bytes, true))
         t = FOUT_ZME_PARSE(bytes);
     if (!t) {
         say(QStringLiteral("記録ファイルの読込に失敗しました") + QStringLiteral("\r\n") + name + kTemplateExt,

@@ -121,6 +121,31 @@ bool writeAtomic(const QString& path, const std::vector<QByteArray>& parts, QStr
     return true;
 }
 
+namespace {
+Stamp stampFrom(const struct stat& st) {
+    Stamp s;
+    s.exists = true;
+    s.device = quint64(st.st_dev);
+    s.inode = quint64(st.st_ino);
+    s.size = qint64(st.st_size);
+    s.modified = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    s.changed = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    return s;
+}
+}  // namespace
+
+Stamp stampOf(const QString& path) {
+    struct stat st;
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+    return stampFrom(st);
+}
+
+Stamp stampOfOpen(int fd) {
+    struct stat st;
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return {};
+    return stampFrom(st);
+}
+
 int removeStaleTemporaries(const QString& folder) {
     if (folder.isEmpty()) return 0;
     static const QRegularExpression own(QStringLiteral("^.+") + QRegularExpression::escape(QLatin1String(kTempMark)) +

@@ -22,6 +22,23 @@ bool writeAtomic(const QString& path, const std::vector<QByteArray>& parts, QStr
 // six random letters or digits ("ZEMLO.ZMD.zemlo2~a8K2xQ").
 inline constexpr char kTempMark[] = ".zemlo2~";
 
+// What a file is on disk at one moment: whether it is there, which file it
+// is (device and inode: a copy put in its place is another file), its size
+// and its modification and status-change times in nanoseconds. The status
+// time moves at every write and cannot be set back, so a file written again
+// with its old modification time restored still reads as changed.
+struct Stamp {
+    bool exists = false;
+    quint64 device = 0, inode = 0;
+    qint64 size = 0, modified = 0, changed = 0;
+    bool operator==(const Stamp&) const = default;
+};
+Stamp stampOf(const QString& path);
+
+// The same of a file open at the descriptor `fd` (the file that was read,
+// even when another was put in its place meanwhile).
+Stamp stampOfOpen(int fd);
+
 // Removes the writer's own temporary files that a killed run left in
 // `folder` (names ending in kTempMark and six letters or digits). Returns
 // how many were removed.

@@ -43,7 +43,19 @@ Backend* backend() { return g_backend; }
 
 int MsgBox(const QString& prompt, int style, const QString& title) { return g_backend->msgBox(prompt, style, title); }
 void setBusy(bool busy) { g_backend->setBusy(busy); }
-void DoEvents() { g_backend->doEvents(); }
+namespace {
+int g_doEventsDepth = 0;
+}
+
+void DoEvents() {
+    struct Depth {
+        Depth() { ++g_doEventsDepth; }
+        ~Depth() { --g_doEventsDepth; }
+    } depth;
+    g_backend->doEvents();
+}
+
+bool insideDoEvents() { return g_doEventsDepth > 0; }
 
 Progress::Progress(const QString& title, bool show) : shown_(show) {
     if (!shown_) return;

@@ -49,6 +49,9 @@ Backend* backend();
 int MsgBox(const QString& prompt, int style = vbOKOnly, const QString& title = kTitle);
 void setBusy(bool busy);
 void DoEvents();
+// True while DoEvents lets events in: whatever runs then runs in the middle
+// of long work.
+bool insideDoEvents();
 
 // RAII hourglass: on at construction, off at destruction (also on errors).
 class BusyPointer {

@@ -1,6 +1,7 @@
 #include "shell/main_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -37,6 +39,8 @@
 #include "common/start_guard.h"
 #include "common/suite_keys.h"
 #include "store/category_file.h"
+#include "store/data_files.h"
+#include "store/plans_file.h"
 #include "store/item_sorts.h"
 #include "store/items_file.h"
 #include "store/month_copy.h"
@@ -121,10 +125,12 @@ MAIN_F::MAIN_F() {
     platform::Form::setMainFrame(this, frame_);
     MAIN_TITLE_HOOK_SET([this](const QString& t) { Label1->setText(t); });
     ENV_SAVE_SUITE_KEYS = &SCHOOL_SET_SAVE;
+    store::setTablesToReadHandler([this] { TABLES_READ_LATER(); });
 }
 
 MAIN_F::~MAIN_F() {
     MAIN_TITLE_HOOK_SET({});
+    store::setTablesToReadHandler({});
     if (g_main == this) g_main = nullptr;
     if (platform::Form::mainFrame() == this) platform::Form::setMainFrame(nullptr, nullptr);
 }
@@ -308,10 +314,10 @@ void MAIN_F::MDIForm_Activate() {
         PASS_CODE.clear();
     }
     DATA_BACKUP_MONTH();
-    // The items load only after the master loaded, the upkeep only after both.
-    if (KUBUN_READ(0) == 1 && ZEMLO_READ() == 1) ZEMLO_START_CHECK();
+    MASTER_AND_ITEMS_READ(0);
     ETC_READ();
     setDataShown(true);
+    KEPT_FILES_TELL();
     const qint16 k = FORM_KIND;
     FORM_KIND = 0;
     FORM_CHANGE(k);
@@ -346,12 +352,71 @@ void MAIN_F::MENU_SET_Click() {
     if (DATA_DIR.isEmpty()) return;
     try {
         ui::BusyPointer busy;
-        if (KUBUN_READ(1) == 1 && ZEMLO_READ() == 1) ZEMLO_START_CHECK();
+        MASTER_AND_ITEMS_READ(1);
         ETC_READ();
         setDataShown(true);
     } catch (const std::exception&) {
         // A failing reload ends quietly; the bar and the menu stay as they were.
     }
+}
+
+void MAIN_F::MASTER_AND_ITEMS_READ(qint16 reset) {
+    // The items load only after the master loaded, the upkeep only after both.
+    if (KUBUN_READ(reset) == 1 && ZEMLO_READ() == 1) ZEMLO_START_CHECK();
+}
+
+// ---------------------------------------------------------------- files changed outside
+void MAIN_F::TABLES_READ_LATER() {
+    if (readLater_) return;
+    readLater_ = true;
+    QTimer::singleShot(0, this, [this] { TABLES_READ_AGAIN(); });
+}
+
+void MAIN_F::TABLES_READ_AGAIN() {
+    readLater_ = false;
+    if (TABLES_TO_READ == 0 || ending_ || ended_ || !activated_ || PROGRAM_ENDED()) return;
+    // Not under a question, a dialog, a menu or long work: the windows
+    // there still work on the tables as they are.
+    const bool busy = QApplication::activeModalWidget() || QApplication::activePopupWidget() ||
+                      QApplication::overrideCursor() || ui::insideDoEvents() ||
+                      QThread::currentThread()->loopLevel() > 1;
+    if (busy) {
+        readLater_ = true;
+        QTimer::singleShot(200, this, [this] { TABLES_READ_AGAIN(); });
+        return;
+    }
+    const unsigned tables = TABLES_TO_READ;
+    const qint16 kind = FORM_KIND;
+    // The window closes first (it saves what it owns: a table still to be
+    // read goes beside its file again).
+    FORM_CHANGE(0);
+    {
+        ui::BusyPointer busy;
+        if (tables & (store::ITEMS | store::MASTER)) MASTER_AND_ITEMS_READ(1);
+        if (tables & store::NAME_LISTS) ETC_READ();
+        if (tables & store::PLANS) P_ZEMLO_READ();
+    }
+    if (kind != 0 && !FORM_MODAL(kind)) FORM_CHANGE(kind);
+}
+
+void MAIN_F::KEPT_FILES_SAVE() {
+    const QStringList kept = store::takeKeptWhileUnasked();
+    if (kept.isEmpty()) return;
+    QStringList all = reg::GetSetting(REG_APP, QStringLiteral("FORM"), QStringLiteral("KEPT"))
+                          .split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    all << kept;
+    reg::SaveSetting(REG_APP, QStringLiteral("FORM"), QStringLiteral("KEPT"), all.join(QLatin1Char('|')));
+}
+
+void MAIN_F::KEPT_FILES_TELL() {
+    const QString kept = reg::GetSetting(REG_APP, QStringLiteral("FORM"), QStringLiteral("KEPT"));
+    if (kept.isEmpty()) return;
+    reg::DeleteSetting(REG_APP, QStringLiteral("FORM"), QStringLiteral("KEPT"));
+    ui::MsgBox(QStringLiteral("前回の終了時、次のファイルは、このプログラムが読み込んだ後にほかのプログラムやファイルの"
+                              "コピーで変更されていたため、書き換えずにそのまま残しました。\r"
+                              "前回このプログラムで行った変更は、データフォルダの右側のファイルに保存してあります。\r\r") +
+                   kept.split(QLatin1Char('|'), Qt::SkipEmptyParts).join(QStringLiteral("\r")),
+               int(ui::vbOKOnly) | ui::vbInformation, ui::kTitle);
 }
 
 void MAIN_F::B_END_Click() { close(); }
@@ -411,11 +476,17 @@ bool MAIN_F::endProgram() {
     if (ended_) return true;
     if (ending_) return false;
     ending_ = true;
+    // From here nobody answers a question about a file changed outside the
+    // program: the file on disk stays, the program's version goes beside it,
+    // and the next start tells.
+    store::setAskAboutOutsideChanges(false);
     if (!closeWindows()) {
+        store::setAskAboutOutsideChanges(true);
         ending_ = false;
         return false;
     }
     retryUnsavedTables();
+    KEPT_FILES_SAVE();
     // MDIForm_Unload: the store's failures are of no consequence here.
     reg::SaveSetting(REG_APP, QStringLiteral("Position"), kStateKey,
                      windowState() & Qt::WindowMaximized ? QStringLiteral("2") : QStringLiteral("0"));

@@ -96,11 +96,25 @@ private:
     void buildBar();
     bool closeWindows();
     void retryUnsavedTables();
+    // Reads the master and the items from the data folder with the upkeep of
+    // the start (`reset` as KUBUN_READ takes it).
+    static void MASTER_AND_ITEMS_READ(qint16 reset);
+    // The tables whose file changed outside the program and was kept on disk
+    // are read again at the next quiet moment (no question, dialog, menu or
+    // long work open): the function window closes, the tables are read, and
+    // the window opens again on them.
+    void TABLES_READ_LATER();
+    void TABLES_READ_AGAIN();
+    // Files kept as they were on disk at the end of the last run (the
+    // program's version written beside them): told once at the next start.
+    void KEPT_FILES_SAVE();
+    void KEPT_FILES_TELL();
 
     QMdiArea* frame_;
     qint16 activated_ = 0;
     bool ended_ = false;
     bool ending_ = false;
+    bool readLater_ = false;
 };
 
 // What main() sets up before the main window loads: the application's name,

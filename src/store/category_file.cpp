@@ -196,6 +196,7 @@ qint16 KUBUN_READ(qint16 reset) {
     store::noteWritten(store::MASTER, true);  // the master is the file's from here on
     const QString path = store::dataPath(kMasterFile);
     if (DATA_DIR.isEmpty() || !QFileInfo(path).isFile()) {
+        if (!DATA_DIR.isEmpty()) store::noteMissing(path);
         ui::MsgBox(QStringLiteral("備品区分ファイルが有りません"), ui::vbOKOnly, ui::kTitle);
         KUBUN_COUNT = 0;
         LOADED.KUBUN = true;  // a new master may start here
@@ -207,7 +208,7 @@ qint16 KUBUN_READ(qint16 reset) {
         ui::BusyPointer busy;
         try {
             QByteArray bytes;
-            if (!store::readWhole(path, &bytes)) throw csv::ReadError("cannot read");
+            if (!store::readWhole(path, &bytes, true)) throw csv::ReadError("cannot read");
             csv::Reader r = csv::Reader::fromBytes(bytes);
             const qint32 flags = r.readInt32();
             const qint32 sorted = r.readInt32();

@@ -1,8 +1,36 @@
 // Plumbing shared by the loaders and savers of the data files.
+//
+// Register files changed outside the program. A register file (a *.ZMD or
+// *.ZME file) may change while the program runs: a clerk copies a register
+// from another computer into the data folder, restores one by hand, or a
+// second computer works on the same stick or shared folder. The program
+// therefore remembers, for every register file it reads (readWhole with
+// `remember`) or writes (writeFile), what the file was at that moment: its
+// identity on disk, size, times and bytes. Before writeFile replaces a file
+// it knows, it checks that the file is still that one. Where it is not:
+//
+// - When the program holds no changes of its own (what it would write is
+//   what it last read or wrote there), nothing is written: the file on disk
+//   stays and the table is read again (see TABLES_TO_READ below).
+// - Otherwise the clerk is asked, naming the file: はい keeps the file on
+//   disk and writes the program's version beside it under a name the
+//   question gives ("ZEMLO_本プログラム_20241215-100000.ZMD"), and the table
+//   is read again from the file; いいえ first keeps the file found on disk
+//   beside it ("ZEMLO_外部変更_20241215-100000.ZMD"), then writes the
+//   program's version in its place. No version is lost either way.
+// - While nobody can be asked (the end of the program), the file on disk
+//   stays and the program's version is written beside it; keptWhileUnasked
+//   lists them for the next start to tell.
+//
+// Until the table is read again, later saves of it go to the same file
+// beside, so nothing the clerk does meanwhile is lost.
 #pragma once
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace store {
@@ -10,17 +38,46 @@ namespace store {
 // Path of a data file in DATA_DIR (found without regard to case).
 QString dataPath(const QString& name);
 
-// Reads a whole file; false when it cannot be opened or read.
-bool readWhole(const QString& path, QByteArray* out);
+// Reads a whole file; false when it cannot be opened or read. With
+// `remember`, a register file's loader reading it: what the file is is
+// remembered for the check before it is written again, and a table waiting
+// to be read again (TABLES_TO_READ) counts as read.
+bool readWhole(const QString& path, QByteArray* out, bool remember = false);
+// A loader that found no file at `path`: a file that appears there later
+// was put there from outside.
+void noteMissing(const QString& path);
 
 // The guard of the savers: a table whose file exists but was not loaded in
 // this run is not written over it. Shows the refusal and returns false.
 bool mayWrite(bool loaded, const QString& folder, const QString& name);
 
 // Writes `bytes` as `name` in `folder` through the atomic writer (over the
-// existing file of any case); false when the write failed.
+// existing file of any case); false when the write failed. A register file
+// that changed outside the program since it was read or written is handled
+// as the head of this file says (true when the program's version is kept,
+// in its place or beside it).
 bool writeFile(const QString& folder, const QString& name, const QByteArray& bytes);
 // The same for a file made of several parts written one after another.
 bool writeFile(const QString& folder, const QString& name, const std::vector<QByteArray>& parts);
+
+// Whether a file changed outside the program may be asked about (true
+// while the program runs; false at its end, when nobody answers).
+void setAskAboutOutsideChanges(bool ask);
+// The files whose version on disk was kept while nobody could be asked,
+// each as "<file> → <the file the program's version went to>"; taken once.
+QStringList takeKeptWhileUnasked();
+
+// Called (by the table's file check) when a table was left to be read
+// again from its file: the shell installs what reads it at the next quiet
+// moment. Tables are bits of store::Table (store/save_changed.h), kept in
+// TABLES_TO_READ (store/state.h) until their loader has read the file.
+void setTablesToReadHandler(std::function<void()> handler);
+
+// Forgets every remembered file and table to read (the state at start).
+void forgetDataFiles();
+
+// The names the files kept beside get, for `name` at `when` (for the
+// question and the tests): "<stem>_<tag>_<yyyyMMdd-HHmmss>.<ext>".
+QString besideName(const QString& name, const QString& tag, const QDateTime& when);
 
 }  // namespace store

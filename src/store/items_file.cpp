@@ -250,6 +250,7 @@ qint16 ZEMLO_READ() {
 
     const QString path = store::dataPath(kItemFile);
     if (DATA_DIR.isEmpty() || !QFileInfo(path).isFile()) {
+        if (!DATA_DIR.isEmpty()) store::noteMissing(path);
         for (qint32 i = 0; i < previous && i < ZEMLO_SLOTS; ++i) ZEMLO_DATA[i] = ZEMLO_REC{};
         LOADED.ZEMLO = true;  // a new register may start here
         ui::MsgBox(QStringLiteral("備品リストファイルが有りません"), ui::vbOKOnly, ui::kTitle);
@@ -260,7 +261,7 @@ qint16 ZEMLO_READ() {
     qint32 n = 0;
     try {
         QByteArray bytes;
-        if (!store::readWhole(path, &bytes)) throw csv::ReadError("cannot read");
+        if (!store::readWhole(path, &bytes, true)) throw csv::ReadError("cannot read");
         csv::Reader r = csv::Reader::fromBytes(bytes);
         ZEMLO_SORTED = r.readInt32();
         ZEMLO_SORT_FLAG = r.readInt16();

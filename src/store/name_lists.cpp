@@ -30,12 +30,13 @@ qint16 ETC_READ() {
 
     const QString path = store::dataPath(kNameFile);
     if (DATA_DIR.isEmpty() || !QFileInfo(path).isFile()) {
+        if (!DATA_DIR.isEmpty()) store::noteMissing(path);
         LOADED.ETC = true;  // new lists may start here
         return 0;
     }
     try {
         QByteArray bytes;
-        if (!store::readWhole(path, &bytes)) throw csv::ReadError("cannot read");
+        if (!store::readWhole(path, &bytes, true)) throw csv::ReadError("cannot read");
         csv::Reader r = csv::Reader::fromBytes(bytes);
         for (int k = 0; !r.atEnd(); ++k) {
             if (k >= NAME_LIST_SLOTS) throw csv::ReadError("too many lines");

@@ -68,6 +68,7 @@ qint16 P_ZEMLO_READ() {
 
     const QString path = store::dataPath(kPlanFile);
     if (DATA_DIR.isEmpty() || !QFileInfo(path).isFile()) {
+        if (!DATA_DIR.isEmpty()) store::noteMissing(path);
         LOADED.P_ZEMLO = true;  // a new plan file may start here
         if (FORM_KIND == 1)
             ui::MsgBox(QStringLiteral("備品購入計画ファイルが有りません"), ui::vbOKOnly, ui::kTitle);
@@ -78,7 +79,7 @@ qint16 P_ZEMLO_READ() {
     qint32 n = 0;
     try {
         QByteArray bytes;
-        if (!store::readWhole(path, &bytes)) throw csv::ReadError("cannot read");
+        if (!store::readWhole(path, &bytes, true)) throw csv::ReadError("cannot read");
         csv::Reader r = csv::Reader::fromBytes(bytes);
         P_ZEMLO_SORTED = r.readInt32();
         r.readInt32();

@@ -1,6 +1,7 @@
 #include "store/state.h"
 
 #include "store/category_lists.h"
+#include "store/data_files.h"
 
 void STATE_RESET() {
     ZEMLO_DATA.assign(ZEMLO_SLOTS, ZEMLO_REC{});
@@ -85,4 +86,5 @@ void STATE_RESET() {
     WORK_STOP = 0;
     LOADED = {};
     TABLES_UNSAVED = 0;
+    store::forgetDataFiles();  // also TABLES_TO_READ
 }

@@ -356,6 +356,10 @@ inline LOADED_STATE LOADED;
 // store::Table (store/save_changed.h): set when a save fails, cleared by a
 // save that succeeds and by a load.
 inline unsigned TABLES_UNSAVED = 0;
+// The tables whose file changed outside the program and was kept as it is
+// on disk (store/data_files.h), as bits of store::Table: set by the check
+// before a save, cleared when the table's loader reads the file again.
+inline unsigned TABLES_TO_READ = 0;
 
 // Resets every table, counter and setting to its state at program start.
 void STATE_RESET();

@@ -33,9 +33,13 @@ BASE_YEAR readLine(csv::Reader& r) {
 BASE_FILE BASE_FILE_READ(const QString& path) {
     BASE_FILE f;
     const QFileInfo info(path);
-    if (path.isEmpty() || !info.exists()) return f;
+    if (path.isEmpty()) return f;
+    if (!info.exists()) {
+        store::noteMissing(path);
+        return f;
+    }
     QByteArray bytes;
-    if (!info.isFile() || !store::readWhole(path, &bytes)) {
+    if (!info.isFile() || !store::readWhole(path, &bytes, true)) {
         f.STATE = -1;
         return f;
     }

@@ -71,13 +71,7 @@ TEST_F(DisposedStart, OpensFromTheMenuDeletesARecordAndReopensAtTheNextStart) {
     w->close();
     gui::settle();
     EXPECT_TRUE(w->ended());
-    delete w;
-    w = nullptr;
-    const QString prg = PRG_DIR, data = DATA_DIR;
-    STATE_RESET();
-    PRG_DIR = prg;
-    DATA_DIR = data;
-    ASSERT_TRUE(start());
+    ASSERT_TRUE(restart());
     EXPECT_EQ(FORM_KIND, 6);
     list = FormInstance<C_ZEMLO_LIST>::peek();
     ASSERT_NE(list, nullptr);

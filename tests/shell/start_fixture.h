@@ -60,10 +60,22 @@ protected:
         ZEMLO_SORTED = items;
         LOADED.ZEMLO = true;
         ASSERT_EQ(ZEMLO_SAVE(), 1);
+        resetAsAtStart();
+    }
+    // The program state of a new process, on the same program and data folders.
+    static void resetAsAtStart() {
         const QString prg = PRG_DIR, data = DATA_DIR;
         STATE_RESET();
         PRG_DIR = prg;
         DATA_DIR = data;
+        RESET_PROGRAM_ENDED_FOR_TESTS();
+    }
+    // Starts the program again after the main window ended, as a new process does.
+    bool restart() {
+        delete w;
+        w = nullptr;
+        resetAsAtStart();
+        return start();
     }
     // Starts the program as main() does: fonts, load, show, first activation.
     bool start() {
