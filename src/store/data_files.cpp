@@ -138,17 +138,19 @@ enum class Choice { KeepOnDisk, Replace };
 Choice ask(const QString& path, const QString& ownBeside, const QString& outsideBeside) {
     const QString name = QFileInfo(path).fileName();
     const bool table = tableOf(name) != 0;
+    // The names kept beside stand on lines of their own, so that they wrap
+    // nowhere.
+    const QString indent = QStringLiteral("\u3000\u3000\u3000");
     const QString text =
-        titleOf(name) + QStringLiteral("は、このプログラムが読み込んだ後に、ほかのプログラムやファイルのコピーで"
-                                       "変更されています。\r") +
+        titleOf(name) +
+        QStringLiteral("は、このプログラムが読み込んだ後に、ほかのプログラムやファイルのコピーで変更されています。\r") +
         QDir::toNativeSeparators(path) + QStringLiteral("\r\r") +
         (table ? QStringLiteral("はい：フォルダのファイルをそのまま残して、読み込み直します。\r")
                : QStringLiteral("はい：フォルダのファイルをそのまま残します。\r")) +
-        QStringLiteral("　　　このプログラムでの内容は「") + QFileInfo(ownBeside).fileName() +
-        QStringLiteral("」として保存します。\r"
-                       "いいえ：このプログラムでの内容で置き換えます。\r"
-                       "　　　フォルダのファイルは「") +
-        QFileInfo(outsideBeside).fileName() + QStringLiteral("」として残します。");
+        indent + QStringLiteral("このプログラムでの内容は、次の名前で保存します。\r") + indent +
+        QFileInfo(ownBeside).fileName() + QStringLiteral("\r") +
+        QStringLiteral("いいえ：このプログラムでの内容で置き換えます。\r") + indent +
+        QStringLiteral("フォルダのファイルは、次の名前で残します。\r") + indent + QFileInfo(outsideBeside).fileName();
     const int a = ui::MsgBox(text, int(ui::vbYesNo) | ui::vbExclamation, ui::kTitle);
     return a == ui::vbNo ? Choice::Replace : Choice::KeepOnDisk;
 }
