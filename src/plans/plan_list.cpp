@@ -33,11 +33,7 @@ using ctl::placeTwips;
 constexpr quint32 kListBack = 0xFFE0C0;  // the plan list's light blue
 const QString kMincho = QStringLiteral("ＭＳ 明朝");
 
-QFont fontOf(const QString& name, double points) {
-    QFont f(name);
-    f.setPointSizeF(points);
-    return f;
-}
+using ctl::fontOf;
 
 qint32 planEnd() { return std::clamp<qint32>(P_ZEMLO_COUNT, 0, qint32(P_ZEMLO_DATA.size())); }
 

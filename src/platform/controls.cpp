@@ -381,10 +381,13 @@ void placeTwips(QWidget* w, int left, int top, int width, int height) {
                    platform::twipsToPx(height));
 }
 
-QFont dialogFont() {
-    QFont f(QStringLiteral("ＭＳ Ｐゴシック"));
-    f.setPointSizeF(9);
+QFont fontOf(const QString& name, double points, bool underline) {
+    QFont f(name);
+    f.setPointSizeF(points);
+    f.setUnderline(underline);
     return f;
 }
+
+QFont dialogFont() { return fontOf(QStringLiteral("ＭＳ Ｐゴシック"), 9); }
 
 }  // namespace ctl

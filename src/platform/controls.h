@@ -194,6 +194,8 @@ public:
     Handler Click;
 };
 
+// A font by its name and size in points, underlined when asked.
+QFont fontOf(const QString& name, double points, bool underline = false);
 // The font of the dialogs: "ＭＳ Ｐゴシック" 9 points.
 QFont dialogFont();
 
