@@ -1,7 +1,7 @@
 // What the item lists share about item rows: the columns of an item row
-// and the full listing of the item table (the item list and the
-// renumbering list), and the drawing of an item record in a row (also the
-// disposed list's rows).
+// and the drawing of an item record in a row (the item list, the
+// renumbering list and the disposed list, which adds a column), and the
+// full listing of the item table (the item list and the renumbering list).
 #pragma once
 #include <QString>
 #include <QStringList>
