@@ -127,24 +127,6 @@ protected:
         StartFixture::TearDown();
     }
 
-    // The long-text register on disk, as the program finds it at its start.
-    void writeLongTextRegister() {
-        buildLongTextRegister(30, 12);
-        addLongExpenseType();
-        SCHOOL_CODE = 1234;
-        KUBUN_LEVEL_NAME = {QStringLiteral("教科"), QStringLiteral("分類")};
-        LOADED = {true, true, true, true};
-        ASSERT_EQ(ENV_SAVE(), 1);
-        ASSERT_EQ(KUBUN_SAVE(), 1);
-        ZEMLO_SORTED = ZEMLO_COUNT;
-        ASSERT_EQ(ZEMLO_SAVE(), 1);
-        ASSERT_EQ(P_ZEMLO_SAVE(), 1);
-        ASSERT_EQ(ETC_SAVE(), 1);
-        const QString prg = PRG_DIR, data = DATA_DIR;
-        STATE_RESET();
-        PRG_DIR = prg;
-        DATA_DIR = data;
-    }
 };
 
 }  // namespace

@@ -7,9 +7,12 @@
 #include "shell_fixture.h"
 #include "store/category_file.h"
 #include "store/items_file.h"
+#include "store/name_lists.h"
+#include "store/plans_file.h"
 #include "store/settings_file.h"
 #include "store/state.h"
 #include "support/gui.h"
+#include "support/long_text_register.h"
 
 class StartFixture : public ShellFixture {
 protected:
@@ -60,6 +63,25 @@ protected:
         ZEMLO_SORTED = items;
         LOADED.ZEMLO = true;
         ASSERT_EQ(ZEMLO_SAVE(), 1);
+        const QString prg = PRG_DIR, data = DATA_DIR;
+        STATE_RESET();
+        PRG_DIR = prg;
+        DATA_DIR = data;
+    }
+    // The long-text register (support/long_text_register.h) on disk, with
+    // its long expense type, as the program finds it at its start.
+    void writeLongTextRegister() {
+        buildLongTextRegister(30, 12);
+        addLongExpenseType();
+        SCHOOL_CODE = 1234;
+        KUBUN_LEVEL_NAME = {QStringLiteral("教科"), QStringLiteral("分類")};
+        LOADED = {true, true, true, true};
+        ASSERT_EQ(ENV_SAVE(), 1);
+        ASSERT_EQ(KUBUN_SAVE(), 1);
+        ZEMLO_SORTED = ZEMLO_COUNT;
+        ASSERT_EQ(ZEMLO_SAVE(), 1);
+        ASSERT_EQ(P_ZEMLO_SAVE(), 1);
+        ASSERT_EQ(ETC_SAVE(), 1);
         const QString prg = PRG_DIR, data = DATA_DIR;
         STATE_RESET();
         PRG_DIR = prg;
