@@ -117,6 +117,7 @@ QStyle* comboStyle() {
 // is narrower than its entries need, it is widened (never past the screen's
 // width) and moved left as far as the screen's right edge asks. The box
 // keeps its size.
+constexpr int kListSlack = 4;
 void widenList(QComboBox* box) {
     QAbstractItemView* view = box->view();
     QWidget* list = view ? view->window() : nullptr;
@@ -124,8 +125,8 @@ void widenList(QComboBox* box) {
     const int entries = view->sizeHintForColumn(box->modelColumn());
     if (entries <= 0) return;
     // What the list draws beside its entries: its frame and margins, and
-    // the scroll bar when it has one.
-    const int wanted = entries + list->width() - view->viewport()->width();
+    // the scroll bar when it has one; and a little white after the longest.
+    const int wanted = entries + list->width() - view->viewport()->width() + kListSlack;
     // The screen's room for the list, less any frame the window system
     // draws around it.
     const QScreen* screen = box->screen();

@@ -14,10 +14,8 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPointer>
 #include <QScreen>
 #include <QStyleOptionComboBox>
-#include <QTimer>
 #include <functional>
 #include <vector>
 
@@ -232,11 +230,6 @@ const Case kCases[] = {
 
 class ScreenBoxes : public StartFixture, public ::testing::WithParamInterface<Case> {
 protected:
-    void TearDown() override {
-        Form::setShowHookForTests({});
-        StartFixture::TearDown();
-    }
-
     // Every box of the window that shows: era names and lists checked, the
     // named boxes among them; the list of the widest entry shot.
     void check(Form* f, const Case& c) {
@@ -278,24 +271,10 @@ protected:
 
 TEST_P(ScreenBoxes, EraNamesAndEveryListEntryShowWhole) {
     const Case& c = GetParam();
-    // A school office's screen of 1366 × 768 pixels.
-    platform::setScreenSizeForTests(1366 * 15, 768 * 15);
-    writeLongTextRegister();
-    ASSERT_TRUE(start());
-    msg.setLenient(true);
+    ASSERT_TRUE(startOnLongTextRegister());
 
     bool seen = false;
-    const QString name = QString::fromLatin1(c.window);
-    Form::setShowHookForTests([&](Form* f) {
-        if (f->Name() != name) return;
-        QPointer<Form> p(f);
-        QTimer::singleShot(0, f, [&, p] {
-            if (!p || p->isUnloaded() || seen) return;
-            seen = true;
-            check(p, c);
-            if (p->isModalShown()) p->Unload();
-        });
-    });
+    whenWindowShows(QString::fromLatin1(c.window), seen, [&](Form* f) { check(f, c); });
     FORM_CHANGE(c.kind);
     gui::settle();
     if (c.open) {

@@ -1,4 +1,8 @@
 #pragma once
+#include <QPointer>
+#include <QTimer>
+#include <functional>
+
 // The fixture of the tests that start the whole program as main() does: a
 // register written to disk with its settings file, then the main window
 // loaded, shown and activated.
@@ -17,6 +21,7 @@
 class StartFixture : public ShellFixture {
 protected:
     void TearDown() override {
+        platform::Form::setShowHookForTests({});
         delete w;
         w = nullptr;
         ShellFixture::TearDown();
@@ -96,6 +101,30 @@ protected:
         w->MDIForm_Activate();
         gui::settle();
         return true;
+    }
+    // The program started on the long-text register, on a school office's
+    // screen of 1366 × 768 pixels; its questions are answered leniently.
+    bool startOnLongTextRegister() {
+        platform::setScreenSizeForTests(1366 * 15, 768 * 15);
+        writeLongTextRegister();
+        if (!start()) return false;
+        msg.setLenient(true);
+        return true;
+    }
+    // Runs `act` once on the window named `name` as soon as it has shown (a
+    // modal one in its own loop, closed afterwards); `seen` says it ran.
+    void whenWindowShows(const QString& name, bool& seen, std::function<void(platform::Form*)> act) {
+        seen = false;
+        platform::Form::setShowHookForTests([name, &seen, act](platform::Form* f) {
+            if (f->Name() != name) return;
+            QPointer<platform::Form> p(f);
+            QTimer::singleShot(0, f, [&seen, act, p] {
+                if (!p || p->isUnloaded() || seen) return;
+                seen = true;
+                act(p);
+                if (p && p->isModalShown()) p->Unload();
+            });
+        });
     }
     MAIN_F* w = nullptr;
 };
