@@ -32,7 +32,7 @@ namespace {
 
 const QStringList kEras = {QStringLiteral("昭和"), QStringLiteral("平成"), QStringLiteral("令和")};
 
-QString where(const QComboBox* box) { return box->window()->objectName() + u' ' + box->objectName(); }
+QString boxWhere(const QComboBox* box) { return box->window()->objectName() + u' ' + box->objectName(); }
 
 // The width a combo box draws its text in: the style's text field, less the
 // pixel a list box's label keeps at each side, or, in a typed box, less the
@@ -56,7 +56,7 @@ QStringList eraFaults(QComboBox* box) {
     QStringList out;
     for (const QString& era : kEras)
         if (fm.horizontalAdvance(era) > textRoom(box))
-            out << where(box) + QStringLiteral(": ") + era + QStringLiteral(" needs ") +
+            out << boxWhere(box) + QStringLiteral(": ") + era + QStringLiteral(" needs ") +
                        QString::number(fm.horizontalAdvance(era)) + QStringLiteral(" px, the box draws it in ") +
                        QString::number(textRoom(box));
     return out;
@@ -136,11 +136,11 @@ QStringList listFaults(QComboBox* box) {
     gui::settle();
     QAbstractItemView* view = box->view();
     QWidget* list = view->window();
-    if (!list->isVisible()) return {where(box) + QStringLiteral(": its list does not open")};
+    if (!list->isVisible()) return {boxWhere(box) + QStringLiteral(": its list does not open")};
     const QRect screen = box->screen()->availableGeometry();
     if (!screen.contains(list->geometry()))
-        out << where(box) + QStringLiteral(": its list leaves the screen");
-    if (box->size() != boxSize) out << where(box) + QStringLiteral(": the box changed its size");
+        out << boxWhere(box) + QStringLiteral(": its list leaves the screen");
+    if (box->size() != boxSize) out << boxWhere(box) + QStringLiteral(": the box changed its size");
     const int widest = widestEntry(box);
     const QString text = box->itemText(widest);
     const QModelIndex index = box->model()->index(widest, box->modelColumn(), box->rootModelIndex());
@@ -153,17 +153,17 @@ QStringList listFaults(QComboBox* box) {
     // (Light text on the chosen entry's colour loses a pixel of its faint
     // edges at each end; an elided or cut entry lacks a character or more.)
     if (last - first + 1 < needs - 3)
-        out << where(box) + QStringLiteral(": \"") + text + QStringLiteral("\" drawn ") + QString::number(last - first + 1) +
+        out << boxWhere(box) + QStringLiteral(": \"") + text + QStringLiteral("\" drawn ") + QString::number(last - first + 1) +
                    QStringLiteral(" px wide of ") + QString::number(needs) + QStringLiteral(" (list ") +
                    QString::number(list->width()) + QStringLiteral(" px)");
     if (last >= img.width() - 2)
-        out << where(box) + QStringLiteral(": \"") + text + QStringLiteral("\" runs to the list's edge");
+        out << boxWhere(box) + QStringLiteral(": \"") + text + QStringLiteral("\" runs to the list's edge");
     return out;
 }
 
 // A window, how the clerk comes to it and what is chosen in it first, and
 // boxes that must hold an entry (an era box: "令和").
-struct Case {
+struct BoxCase {
     const char* window;
     qint16 kind;  // the form switch's kind that opens it, or opens the window it is opened from
     std::function<void(Form*)> open = {};     // in the window of `kind`, opens this one
@@ -171,7 +171,7 @@ struct Case {
     std::vector<std::pair<const char*, QString>> boxes = {};
 };
 
-[[maybe_unused]] void PrintTo(const Case& c, std::ostream* os) { *os << c.window; }
+[[maybe_unused]] void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.window; }
 
 // The category cascade chosen down to a classification whose item names
 // are 20 characters long (the levels the window has).
@@ -186,7 +186,7 @@ void cascadeDown(Form* f) {
             gui::choose(box, entry);
 }
 
-void relocations(Form* f) {
+void chooseRelocations(Form* f) {
     cascadeDown(f);
     gui::choose(f, QStringLiteral("C_KUBUN"), QStringLiteral("移設"));
 }
@@ -196,7 +196,7 @@ void newItem(Form* f) { gui::click(static_cast<A_ZEMLO_LIST*>(f)->B_IN); }
 const QString kEra = QStringLiteral("令和");
 const QString kSubject = QStringLiteral("理科第１分野（物理・化学）");
 
-const Case kCases[] = {
+const BoxCase kBoxCases[] = {
     {"P_ZEMLO_LIST", 1, {}, cascadeDown, {{"DP_W", kEra}, {"KEIHI", long_text::KEIHI_LONG}, {"KYOUKA", kSubject}}},
     {"L_ZEMLO_LIST", 2, {}, cascadeDown, {{"DP_W", kEra}, {"KYOUKA", kSubject}}},
     {"A_ZEMLO_LIST",
@@ -210,7 +210,7 @@ const Case kCases[] = {
     {"C_ZEMLO_LIST",
      6,
      {},
-     relocations,
+     chooseRelocations,
      {{"DP_W", kEra},
       {"DP_WO", kEra},
       {"KYOUKA", kSubject},
@@ -228,11 +228,11 @@ const Case kCases[] = {
       {"SHOP", long_text::SHOP2}}},
 };
 
-class ScreenBoxes : public StartFixture, public ::testing::WithParamInterface<Case> {
+class ScreenBoxes : public StartFixture, public ::testing::WithParamInterface<BoxCase> {
 protected:
     // Every box of the window that shows: era names and lists checked, the
     // named boxes among them; the list of the widest entry shot.
-    void check(Form* f, const Case& c) {
+    void check(Form* f, const BoxCase& c) {
         if (c.prepare) c.prepare(f);
         gui::settle();
         const QString shotName = windowShotName(f->Name());
@@ -270,7 +270,7 @@ protected:
 }  // namespace
 
 TEST_P(ScreenBoxes, EraNamesAndEveryListEntryShowWhole) {
-    const Case& c = GetParam();
+    const BoxCase& c = GetParam();
     ASSERT_TRUE(startOnLongTextRegister());
 
     bool seen = false;
@@ -298,5 +298,5 @@ TEST_P(ScreenBoxes, EraNamesAndEveryListEntryShowWhole) {
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, ScreenBoxes, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.window); });
+INSTANTIATE_TEST_SUITE_P(Windows, ScreenBoxes, ::testing::ValuesIn(kBoxCases),
+                         [](const ::testing::TestParamInfo<BoxCase>& i) { return std::string(i.param.window); });
