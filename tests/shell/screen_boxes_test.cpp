@@ -14,12 +14,14 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyleOptionComboBox>
 #include <functional>
 #include <vector>
 
 #include "platform/forms.h"
+#include "plans/plan_list.h"
 #include "register/item_list.h"
 #include "start_fixture.h"
 #include "support/gui.h"
@@ -193,6 +195,16 @@ void chooseRelocations(Form* f) {
 
 void newItem(Form* f) { gui::click(static_cast<A_ZEMLO_LIST*>(f)->B_IN); }
 
+// The item list's first row selected, then its button `b`.
+template <QPushButton* A_ZEMLO_LIST::*b>
+void onFirstItem(Form* f) {
+    auto* list = static_cast<A_ZEMLO_LIST*>(f);
+    gui::clickAt(list->D_NO, QPoint(10, (250 + 125) / 15));
+    gui::click(list->*b);
+}
+
+void newPlan(Form* f) { gui::click(static_cast<P_ZEMLO_LIST*>(f)->B_ADD); }
+
 const QString kEra = QStringLiteral("令和");
 const QString kSubject = QStringLiteral("理科第１分野（物理・化学）");
 
@@ -226,6 +238,17 @@ const BoxCase kBoxCases[] = {
       {"NAME_D", QStringLiteral("理科実験用直流電流計（デジタル表示式）型")},
       {"KEEP", long_text::KEEP4},
       {"SHOP", long_text::SHOP2}}},
+    {"A_ZEMLO_CHG",
+     3,
+     onFirstItem<&A_ZEMLO_LIST::B_CHG>,
+     {},
+     {{"DP_W", kEra}, {"DP_WI", kEra}, {"DP_WO", kEra}, {"KEEP", long_text::KEEP4}, {"SHOP", long_text::SHOP2}}},
+    {"A_OUT_DAY_F", 3, onFirstItem<&A_ZEMLO_LIST::B_OUT>, {}, {{"DP_W", kEra}}},
+    {"P_ZEMLO_IN",
+     1,
+     newPlan,
+     cascadeDown,
+     {{"DP_W", kEra}, {"NAME_D", QStringLiteral("理科実験用直流電流計（デジタル表示式）型")}, {"KEEP", long_text::KEEP4}}},
 };
 
 class ScreenBoxes : public StartFixture, public ::testing::WithParamInterface<BoxCase> {
@@ -246,6 +269,8 @@ protected:
                 faults += eraFaults(box);
             }
             for (int i = 0; i < box->count(); ++i) held[box->objectName()] << box->itemText(i);
+            // (A greyed box's list does not open for the clerk.)
+            if (!box->isEnabled()) continue;
             faults += listFaults(box);
             box->hidePopup();
             gui::settle();
