@@ -43,12 +43,7 @@ constexpr int kListWidth = 10380;
 // Column stops of the data pane and the function cell.
 constexpr qint32 kFuncLeft = 8800, kFuncRight = 9300;
 
-QFont fontOf(const QString& name, double points) {
-    QFont f(name);
-    f.setPointSizeF(points);
-    return f;
-}
-
+using ctl::fontOf;
 using ctl::place;
 int twLeft(const QWidget* w) { return w->x() * kTwipsPerPixel; }
 int twRight(const QWidget* w) { return (w->x() + w->width()) * kTwipsPerPixel; }

@@ -70,7 +70,11 @@ public:
     void KYOUKA_Click();
     void KYOUKA2_Click();
     void BUNRUI_Click();
-    // The lists of the levels below a choice.
+    // The lists of the levels below a choice: the filter bar's own routines,
+    // which fill its boxes. They are not the store's routines of the same
+    // names (KYOUKA_LIST_SET, BUNRUI_LIST_SET, NAME_LIST_SET in
+    // store/category_lists.h), which only build the name lists these take
+    // their entries from.
     void KYOUKA_LIST_SET();
     void BUNRUI_LIST_SET();
     void NAME_LIST_SET();

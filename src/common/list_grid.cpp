@@ -65,6 +65,11 @@ void ListGrid::setColumns(std::initializer_list<qint32> stops) {
     }
 }
 
+void ListGrid::addColumn(qint32 stop) {
+    const int n = columnCount();
+    if (n < 20) COLS[size_t(n + 1)] = stop;
+}
+
 int ListGrid::columnCount() const {
     int n = 0;
     for (int i = 1; i <= 20 && COLS[i] > 0; ++i) n = i;

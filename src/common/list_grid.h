@@ -51,6 +51,8 @@ public:
     int GRID_ROWS = 0;
 
     void setColumns(std::initializer_list<qint32> stops);
+    // Adds a column after the last one, ending at `stop`.
+    void addColumn(qint32 stop);
     // Number of columns (stops after slot 0 that are set).
     int columnCount() const;
     // Right end of the last column.

@@ -14,11 +14,7 @@
 
 namespace {
 
-QFont fontOf(const QString& name, double points) {
-    QFont f(name);
-    f.setPointSizeF(points);
-    return f;
-}
+using ctl::fontOf;
 
 // The range marking of a selection on a flag table reached through `flag`
 // (positions 0 to `tableSize` - 1): the flags of the old range [first,

@@ -399,15 +399,10 @@ void C_ZEMLO_LIST::OUT_GRID_ALL() {
 // ---------------------------------------------------------------- modes
 
 void C_ZEMLO_LIST::setCaptions() {
+    QStringList captions = item_grid::captions();
     // In totals mode the number column's caption is split (grid->headExtra).
-    grid->setCaptions({QStringLiteral("登録年度"), totalsMode() ? QString() : QStringLiteral("備品番号"),
-                       QStringLiteral("購入年月日"), QStringLiteral("廃棄年月日"), QStringLiteral("経 費"),
-                       QStringLiteral("備品区分"), KUBUN_LEVEL_NAME[0], KUBUN_LEVEL_NAME[1], QStringLiteral("品 名"),
-                       QStringLiteral("機能"), QStringLiteral("保管場所"), QStringLiteral("メーカー名"),
-                       QStringLiteral("メーカー型番"), QStringLiteral("購入先"), QStringLiteral("単価"),
-                       QStringLiteral("消費税"), QStringLiteral("金額"), QStringLiteral("備 考"),
-                       QStringLiteral("変更年月日"), QStringLiteral("移設先")});
-    grid->setCaptionMeasure(8, KUBUN_LEVEL_NAME[0]);
+    if (totalsMode()) captions[1].clear();
+    grid->setCaptions(captions << QStringLiteral("移設先"));
 }
 
 void C_ZEMLO_LIST::OPT_A_Click() {
@@ -435,8 +430,9 @@ void C_ZEMLO_LIST::OPT_T_Click() {
 // ---------------------------------------------------------------- the grid
 
 void C_ZEMLO_LIST::OUT_GRID_COLS() {
-    grid->setColumns({0, 900, 2000, 3000, 4000, 4600, 5500, 7500, 9500, 12100, 12600, 14600, 16600, 18600, 20600,
-                      21500, 22100, 23000, 25000, 26000, 27000});
+    // The item columns, then 移設先.
+    item_grid::setColumns(*grid);
+    grid->addColumn(27000);
     // The horizontal bar's maximum: 22 less the first stop past the pane.
     grid->H_MAX_BASE = 22;
 }

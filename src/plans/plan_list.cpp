@@ -4,25 +4,21 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
 #include <QPushButton>
 #include <algorithm>
 
-#include "common/window_back.h"
 #include "common/cascade_boxes.h"
+#include "common/list_print_source.h"
 #include "platform/controls.h"
 #include "platform/input_block.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "plans/plan_entry.h"
 #include "plans/plan_rules.h"
-#include "printing/list_print_jobs.h"
 #include "printing/list_print_dialog.h"
 #include "common/grid_text.h"
-#include "register/item_search.h"
 #include "store/amounts.h"
 #include "common/form_kind.h"
-#include "store/category_file.h"
 #include "store/plans_file.h"
 #include "store/save_changed.h"
 
@@ -33,11 +29,7 @@ using ctl::placeTwips;
 constexpr quint32 kListBack = 0xFFE0C0;  // the plan list's light blue
 const QString kMincho = QStringLiteral("ＭＳ 明朝");
 
-QFont fontOf(const QString& name, double points) {
-    QFont f(name);
-    f.setPointSizeF(points);
-    return f;
-}
+using ctl::fontOf;
 
 qint32 planEnd() { return std::clamp<qint32>(P_ZEMLO_COUNT, 0, qint32(P_ZEMLO_DATA.size())); }
 

@@ -1,11 +1,17 @@
 #include "platform/controls.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCompleter>
 #include <QEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QWindow>
+#include <algorithm>
 
 #include "platform/twips.h"
 #include "platform/sjis.h"
@@ -73,10 +79,73 @@ void guardSjis(QLineEdit* box) {
 
 // ------------------------------------------------------------------ plain combo boxes
 namespace {
-// Keeps a combo box plain whatever is done to it later.
+// The look of the combo boxes. The windows' boxes were sized for a
+// drop-down button as narrow as a desktop scroll bar's arrow; the style
+// underneath may draw a wider one (Fusion's is 19 pixels), which would take
+// the room of the text: a box of 735 twips would show only the left half of
+// the 和 of "令和". The button is kept to kButtonWidth pixels and the text
+// field takes what that leaves, in every combo box of every window, typed
+// or not; the box keeps its size.
+class ComboStyle : public QProxyStyle {
+public:
+    static constexpr int kButtonWidth = 16;
+
+    QRect subControlRect(ComplexControl cc, const QStyleOptionComplex* opt, SubControl sc,
+                         const QWidget* w) const override {
+        QRect r = QProxyStyle::subControlRect(cc, opt, sc, w);
+        if (cc != CC_ComboBox || (sc != SC_ComboBoxArrow && sc != SC_ComboBoxEditField)) return r;
+        const QRect button = QProxyStyle::subControlRect(cc, opt, SC_ComboBoxArrow, w);
+        const int spare = button.width() - kButtonWidth;
+        if (spare <= 0) return r;
+        const bool rightToLeft = opt->direction == Qt::RightToLeft;
+        if (sc == SC_ComboBoxArrow) return rightToLeft ? r.adjusted(0, 0, -spare, 0) : r.adjusted(spare, 0, 0, 0);
+        return rightToLeft ? r.adjusted(-spare, 0, 0, 0) : r.adjusted(0, 0, spare, 0);
+    }
+};
+
+// The one ComboStyle of the program, over the application's style.
+QStyle* comboStyle() {
+    static QPointer<ComboStyle> style;
+    if (!style) {
+        style = new ComboStyle;
+        style->setParent(qApp);
+    }
+    return style;
+}
+
+// Opens a drop-down list wide enough for its longest entry: when the list
+// is narrower than its entries need, it is widened (never past the screen's
+// width) and moved left as far as the screen's right edge asks. The box
+// keeps its size.
+constexpr int kListSlack = 4;
+void widenList(QComboBox* box) {
+    QAbstractItemView* view = box->view();
+    QWidget* list = view ? view->window() : nullptr;
+    if (!list || list == box->window()) return;
+    const int entries = view->sizeHintForColumn(box->modelColumn());
+    if (entries <= 0) return;
+    // What the list draws beside its entries: its frame and margins, and
+    // the scroll bar when it has one; and a little white after the longest.
+    const int wanted = entries + list->width() - view->viewport()->width() + kListSlack;
+    // The screen's room for the list, less any frame the window system
+    // draws around it.
+    const QScreen* screen = box->screen();
+    const QMargins frame = list->windowHandle() ? list->windowHandle()->frameMargins() : QMargins();
+    const QRect room = (screen ? screen->availableGeometry() : list->geometry()) - frame;
+    const int width = std::min(wanted, room.width());
+    if (width <= list->width()) return;
+    QRect g = list->geometry();
+    g.setWidth(width);
+    if (g.right() > room.right()) g.moveRight(room.right());
+    if (g.left() < room.left()) g.moveLeft(room.left());
+    list->setGeometry(g);
+}
+
+// Keeps a combo box plain whatever is done to it later, and widens its
+// drop-down list as it opens.
 class PlainComboKeeper : public QObject {
 public:
-    explicit PlainComboKeeper(QComboBox* box) : QObject(box) {}
+    explicit PlainComboKeeper(QComboBox* box) : QObject(box), box_(box) {}
     static void apply(QComboBox* box) {
         static bool applying = false;
         if (applying) return;
@@ -90,6 +159,11 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched != box_) {
+            // The drop-down list.
+            if (e->type() == QEvent::Show) widenList(box_);
+            return false;
+        }
         switch (e->type()) {
             case QEvent::FontChange:
             case QEvent::FocusIn:
@@ -103,6 +177,9 @@ protected:
         }
         return false;
     }
+
+private:
+    QComboBox* box_;
 };
 }  // namespace
 
@@ -110,7 +187,12 @@ void plainCombo(QComboBox* box) {
     if (!box) return;
     if (!box->property(kPlainProperty).toBool()) {
         box->setProperty(kPlainProperty, true);
-        box->installEventFilter(new PlainComboKeeper(box));
+        auto* keeper = new PlainComboKeeper(box);
+        box->installEventFilter(keeper);
+        // (view() makes the drop-down list; it stays the box's list when
+        // its view is replaced.)
+        if (QWidget* list = box->view()->parentWidget()) list->installEventFilter(keeper);
+        box->setStyle(comboStyle());
     }
     PlainComboKeeper::apply(box);
 }
@@ -381,10 +463,13 @@ void placeTwips(QWidget* w, int left, int top, int width, int height) {
                    platform::twipsToPx(height));
 }
 
-QFont dialogFont() {
-    QFont f(QStringLiteral("ＭＳ Ｐゴシック"));
-    f.setPointSizeF(9);
+QFont fontOf(const QString& name, double points, bool underline) {
+    QFont f(name);
+    f.setPointSizeF(points);
+    f.setUnderline(underline);
     return f;
 }
+
+QFont dialogFont() { return fontOf(QStringLiteral("ＭＳ Ｐゴシック"), 9); }
 
 }  // namespace ctl

@@ -11,6 +11,9 @@
 //  - editable combo boxes take exactly what is typed: no inline completion
 //    (Qt would complete "試験管" to an existing "試験管立て44" and Enter
 //    would accept it), and every drop-down list shows its box's font;
+//  - every combo box shows its text whole where the box has room for it (a
+//    narrow drop-down button), and its drop-down list opens as wide as its
+//    longest entry needs (within the screen), the box keeping its size;
 //  - a box that shows a figure shows the whole figure, its font lowered
 //    until the figure fits (FigureLabel, fitFigures).
 // Option buttons form a group with the other option buttons of the same
@@ -50,8 +53,11 @@ inline constexpr const char* kGuardProperty = "zemloSjisGuard";
 // completer, so no inline completion and no case-blind match on Enter; Enter
 // adds no entry to the list), and
 // its drop-down list takes the box's font, now and after any later change
-// of the box's font or editability. Safe to call again. The forms base does
-// it for every combo box of a window; ComboBox does it itself.
+// of the box's font or editability. Its drop-down button is narrow, so that
+// the text field has the room the box's size was set for ("令和" whole in a
+// box of 735 twips), and its drop-down list opens wide enough for the
+// longest entry, never wider than the screen. Safe to call again. The forms
+// base does it for every combo box of a window; ComboBox does it itself.
 void plainCombo(QComboBox* box);
 inline constexpr const char* kPlainProperty = "zemloPlainCombo";
 
@@ -194,6 +200,8 @@ public:
     Handler Click;
 };
 
+// A font by its name and size in points, underlined when asked.
+QFont fontOf(const QString& name, double points, bool underline = false);
 // The font of the dialogs: "ＭＳ Ｐゴシック" 9 points.
 QFont dialogFont();
 

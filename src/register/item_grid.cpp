@@ -13,14 +13,18 @@ namespace item_grid {
 void setColumns(ListGrid& grid) {
     grid.setColumns({0, 900, 2000, 3000, 4000, 4600, 5500, 7500, 9500, 12100, 12600, 14600, 16600, 18600, 20600,
                      21500, 22100, 23000, 25000, 26000});
-    grid.setCaptions({QStringLiteral("登録年度"), QStringLiteral("備品番号"), QStringLiteral("購入年月日"),
-                      QStringLiteral("廃棄年月日"), QStringLiteral("経 費"), QStringLiteral("備品区分"),
-                      KUBUN_LEVEL_NAME[0], KUBUN_LEVEL_NAME[1], QStringLiteral("品 名"), QStringLiteral("機能"),
-                      QStringLiteral("保管場所"), QStringLiteral("メーカー名"), QStringLiteral("メーカー型番"),
-                      QStringLiteral("購入先"), QStringLiteral("単価"), QStringLiteral("消費税"),
-                      QStringLiteral("金額"), QStringLiteral("備 考"), QStringLiteral("変更年月日")});
+    grid.setCaptions(captions());
     // The second level's caption is centred with the first level's width.
     grid.setCaptionMeasure(8, KUBUN_LEVEL_NAME[0]);
+}
+
+QStringList captions() {
+    return {QStringLiteral("登録年度"), QStringLiteral("備品番号"), QStringLiteral("購入年月日"),
+            QStringLiteral("廃棄年月日"), QStringLiteral("経 費"), QStringLiteral("備品区分"),
+            KUBUN_LEVEL_NAME[0], KUBUN_LEVEL_NAME[1], QStringLiteral("品 名"), QStringLiteral("機能"),
+            QStringLiteral("保管場所"), QStringLiteral("メーカー名"), QStringLiteral("メーカー型番"),
+            QStringLiteral("購入先"), QStringLiteral("単価"), QStringLiteral("消費税"),
+            QStringLiteral("金額"), QStringLiteral("備 考"), QStringLiteral("変更年月日")};
 }
 
 void listAll(ListWindow& list, QLabel* TOTAL, QLabel* C_COUNT, QWidget* ALL_H) {

@@ -1,9 +1,10 @@
 // What the item lists share about item rows: the columns of an item row
-// and the full listing of the item table (the item list and the
-// renumbering list), and the drawing of an item record in a row (also the
-// disposed list's rows).
+// and the drawing of an item record in a row (the item list, the
+// renumbering list and the disposed list, which adds a column), and the
+// full listing of the item table (the item list and the renumbering list).
 #pragma once
 #include <QString>
+#include <QStringList>
 
 #include "common/list_grid.h"
 
@@ -14,8 +15,12 @@ class QWidget;
 
 namespace item_grid {
 
-// The column stops and captions of an item row.
+// The column stops and captions of an item row (the second level's caption
+// centred with the first level's width). The disposed list adds its own
+// column after them.
 void setColumns(ListGrid& grid);
+// The captions of the item columns, in their order.
+QStringList captions();
 
 // Lists every item in table order (the view is the whole table, its first
 // page drawn and the bars set for it): `TOTAL` shows the amount of the items

@@ -44,15 +44,9 @@ constexpr quint32 kListBack = 0x00FF00;    // the window's green
 constexpr quint32 kKeihiTBack = 0x80FFFF;  // the expense label's yellow
 const QString kListTitle = QStringLiteral("備品登録リスト");
 
+using ctl::fontOf;
 using ctl::place;
 int twLeft(const QWidget* w) { return w->x() * kTwipsPerPixel; }
-
-QFont fontOf(const QString& name, double points, bool underline = false) {
-    QFont f(name);
-    f.setPointSizeF(points);
-    f.setUnderline(underline);
-    return f;
-}
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QScreen>
+#include <QWindow>
 #include <QVBoxLayout>
 
 #include "platform/controls.h"
@@ -144,6 +146,43 @@ TEST_F(ControlsTest, EditableCombosKeepWhatIsTypedAndListInTheirOwnFont) {
         c->setFont(big);
         gui::settle();
         EXPECT_EQ(c->view()->font(), c->font()) << "the list shows the box's font";
+    }
+}
+
+// A box at the screen's right edge: its list opens as wide as its longest
+// entry, moved left to stay on the screen; an entry wider than the screen
+// makes the list as wide as the screen, no wider. The box keeps its size.
+TEST_F(ControlsTest, DropDownListsOpenAsWideAsTheirEntriesWithinTheScreen) {
+    QWidget w;
+    const QRect screen = w.screen()->availableGeometry();
+    w.setGeometry(screen.right() - 200, screen.top() + 100, 200, 100);
+    auto* typed = new ctl::ComboBox(&w, "KEEP", ctl::ComboBox::DropDownCombo);
+    typed->setFont(ctl::fontOf(QStringLiteral("ＭＳ ゴシック"), 9));
+    typed->setGeometry(90, 10, 100, 20);
+    w.show();
+    gui::settle();
+    const QString place = QStringLiteral("コンピュータ室（東棟２階）準備室");
+    const QStringList cases[] = {{QStringLiteral("音楽室"), place}, {place, place.repeated(6)}};
+    for (const QStringList& entries : cases) {
+        typed->clear();
+        typed->addItems(entries);
+        typed->showPopup();
+        gui::settle();
+        QWidget* list = typed->view()->window();
+        ASSERT_TRUE(list->isVisible());
+        const int longest = QFontMetrics(typed->view()->font()).horizontalAdvance(entries.last());
+        EXPECT_TRUE(screen.contains(list->geometry())) << entries.last().size() << " characters";
+        if (longest < screen.width() - 20) {
+            EXPECT_GE(typed->view()->viewport()->width(), longest);
+            EXPECT_LT(list->x(), typed->mapToGlobal(QPoint(0, 0)).x()) << "moved left";
+        } else {
+            // (The frame the window system may draw around the list counts.)
+            const QMargins frame = list->windowHandle()->frameMargins();
+            EXPECT_EQ(list->width() + frame.left() + frame.right(), screen.width());
+        }
+        EXPECT_EQ(typed->size(), QSize(100, 20));
+        typed->hidePopup();
+        gui::settle();
     }
 }
 

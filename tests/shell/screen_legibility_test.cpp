@@ -5,9 +5,7 @@
 // next text of its line or across a rule, and no figure is cut. Each window
 // is shot to screenshots/screen_legibility/ filled with the register, named
 // after its file.
-#include <QPointer>
 #include <QRegularExpression>
-#include <QTimer>
 #include <functional>
 
 #include "common/list_grid.h"
@@ -122,28 +120,8 @@ protected:
         Pane::setRecordTextsForTests(true);
     }
     void TearDown() override {
-        Form::setShowHookForTests({});
         Pane::setRecordTextsForTests(false);
         StartFixture::TearDown();
-    }
-
-    // The long-text register on disk, as the program finds it at its start.
-    void writeLongTextRegister() {
-        buildLongTextRegister(30, 12);
-        addLongExpenseType();
-        SCHOOL_CODE = 1234;
-        KUBUN_LEVEL_NAME = {QStringLiteral("教科"), QStringLiteral("分類")};
-        LOADED = {true, true, true, true};
-        ASSERT_EQ(ENV_SAVE(), 1);
-        ASSERT_EQ(KUBUN_SAVE(), 1);
-        ZEMLO_SORTED = ZEMLO_COUNT;
-        ASSERT_EQ(ZEMLO_SAVE(), 1);
-        ASSERT_EQ(P_ZEMLO_SAVE(), 1);
-        ASSERT_EQ(ETC_SAVE(), 1);
-        const QString prg = PRG_DIR, data = DATA_DIR;
-        STATE_RESET();
-        PRG_DIR = prg;
-        DATA_DIR = data;
     }
 };
 
@@ -151,42 +129,31 @@ protected:
 
 TEST_P(ScreenLegibility, NoTextOverTheNextAndNoFigureCut) {
     const Case& c = GetParam();
-    // A school office's screen of 1366 × 768 pixels.
-    platform::setScreenSizeForTests(1366 * 15, 768 * 15);
-    writeLongTextRegister();
-    ASSERT_TRUE(start());
-    msg.setLenient(true);
+    ASSERT_TRUE(startOnLongTextRegister());
 
     bool seen = false;
     int count = 0;
     QStringList faults;
     QString texts;
     const QString name = QString::fromLatin1(c.name);
-    Form::setShowHookForTests([&](Form* f) {
-        if (f->Name() != name) return;
-        QPointer<Form> p(f);
-        QTimer::singleShot(0, f, [&, p] {
-            if (!p || p->isUnloaded() || seen) return;
-            seen = true;
-            if (c.act) c.act(p);
-            gui::settle();
-            faults = windowFaults(p, &count);
-            for (const Pane* pane : p->findChildren<Pane*>())
-                for (const auto& t : pane->drawnTexts()) texts += t.text + u'|';
-            const QString file = windowShotName(name);
-            const QString shot =
-                QStringLiteral("screen_legibility/") + (file.isEmpty() ? name : file) + QString::fromLatin1(c.variant);
-            gui::shot(p, shot);
-            // A list wider than its pane, also at its last columns.
-            for (ListGrid* g : p->findChildren<ListGrid*>())
-                if (g->SCB_H->isVisible()) {
-                    g->SCB_H->setValue(g->SCB_H->maximum());
-                    gui::shot(p, shot + QStringLiteral("_right"));
-                    g->SCB_H->setValue(0);
-                    break;
-                }
-            if (p->isModalShown()) p->Unload();
-        });
+    whenWindowShows(name, seen, [&](Form* p) {
+        if (c.act) c.act(p);
+        gui::settle();
+        faults = windowFaults(p, &count);
+        for (const Pane* pane : p->findChildren<Pane*>())
+            for (const auto& t : pane->drawnTexts()) texts += t.text + u'|';
+        const QString file = windowShotName(name);
+        const QString shot =
+            QStringLiteral("screen_legibility/") + (file.isEmpty() ? name : file) + QString::fromLatin1(c.variant);
+        gui::shot(p, shot);
+        // A list wider than its pane, also at its last columns.
+        for (ListGrid* g : p->findChildren<ListGrid*>())
+            if (g->SCB_H->isVisible()) {
+                g->SCB_H->setValue(g->SCB_H->maximum());
+                gui::shot(p, shot + QStringLiteral("_right"));
+                g->SCB_H->setValue(0);
+                break;
+            }
     });
     FORM_CHANGE(c.kind);
     gui::settle();

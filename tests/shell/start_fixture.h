@@ -1,4 +1,8 @@
 #pragma once
+#include <QPointer>
+#include <QTimer>
+#include <functional>
+
 // The fixture of the tests that start the whole program as main() does: a
 // register written to disk with its settings file, then the main window
 // loaded, shown and activated.
@@ -7,13 +11,17 @@
 #include "shell_fixture.h"
 #include "store/category_file.h"
 #include "store/items_file.h"
+#include "store/name_lists.h"
+#include "store/plans_file.h"
 #include "store/settings_file.h"
 #include "store/state.h"
 #include "support/gui.h"
+#include "support/long_text_register.h"
 
 class StartFixture : public ShellFixture {
 protected:
     void TearDown() override {
+        platform::Form::setShowHookForTests({});
         delete w;
         w = nullptr;
         ShellFixture::TearDown();
@@ -77,6 +85,25 @@ protected:
         resetAsAtStart();
         return start();
     }
+    // The long-text register (support/long_text_register.h) on disk, with
+    // its long expense type, as the program finds it at its start.
+    void writeLongTextRegister() {
+        buildLongTextRegister(30, 12);
+        addLongExpenseType();
+        SCHOOL_CODE = 1234;
+        KUBUN_LEVEL_NAME = {QStringLiteral("教科"), QStringLiteral("分類")};
+        LOADED = {true, true, true, true};
+        ASSERT_EQ(ENV_SAVE(), 1);
+        ASSERT_EQ(KUBUN_SAVE(), 1);
+        ZEMLO_SORTED = ZEMLO_COUNT;
+        ASSERT_EQ(ZEMLO_SAVE(), 1);
+        ASSERT_EQ(P_ZEMLO_SAVE(), 1);
+        ASSERT_EQ(ETC_SAVE(), 1);
+        const QString prg = PRG_DIR, data = DATA_DIR;
+        STATE_RESET();
+        PRG_DIR = prg;
+        DATA_DIR = data;
+    }
     // Starts the program as main() does: fonts, load, show, first activation.
     bool start() {
         platform::setupFonts();
@@ -86,6 +113,30 @@ protected:
         w->MDIForm_Activate();
         gui::settle();
         return true;
+    }
+    // The program started on the long-text register, on a school office's
+    // screen of 1366 × 768 pixels; its questions are answered leniently.
+    bool startOnLongTextRegister() {
+        platform::setScreenSizeForTests(1366 * 15, 768 * 15);
+        writeLongTextRegister();
+        if (!start()) return false;
+        msg.setLenient(true);
+        return true;
+    }
+    // Runs `act` once on the window named `name` as soon as it has shown (a
+    // modal one in its own loop, closed afterwards); `seen` says it ran.
+    void whenWindowShows(const QString& name, bool& seen, std::function<void(platform::Form*)> act) {
+        seen = false;
+        platform::Form::setShowHookForTests([name, &seen, act](platform::Form* f) {
+            if (f->Name() != name) return;
+            QPointer<platform::Form> p(f);
+            QTimer::singleShot(0, f, [&seen, act, p] {
+                if (!p || p->isUnloaded() || seen) return;
+                seen = true;
+                act(p);
+                if (p && p->isModalShown()) p->Unload();
+            });
+        });
     }
     MAIN_F* w = nullptr;
 };
