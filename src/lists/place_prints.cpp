@@ -49,8 +49,9 @@ void rightAt(double x, double y, const QString& s) { at(x - P().TextWidth(s), y,
 
 // Texts printed from now on are cut at the cell from x1 to x2 between the
 // rules at y1 and y2: a text too long for its cell even at the smallest size
-// ends at the cell's rule instead of running over its neighbour.
-void cell(double x1, double y1, double x2, double y2) { P().SetClip(x1, y1, x2, y2); }
+// ends PRT_TEXT_GAP before the cell's rule instead of running over its
+// neighbour.
+void cell(double x1, double y1, double x2, double y2) { P().SetClip(x1, y1, x2 - PRT_TEXT_GAP, y2); }
 
 // A name in its cell of a two-column list: from 10 points down to 5 until it
 // is narrower than `limit`, then 10 points again for the next cell.
@@ -230,11 +231,11 @@ void KEEP_ROOM::KEEP_DETAIL_ROW_PRT(qint32 rec, int line) {
         if (d.isValid()) PRT_FIGURE_LEFT(31, 46, 31.5, y, ERA_DATE_STR(d, 2), 5);
     }
     cell(46, top, 55, bottom);
-    if (p.TextWidth(z.KEIHI) >= 8.5) PRT_FONT_FIT(z.KEIHI, 8, 5, 8.5);
+    if (p.TextWidth(z.KEIHI) >= PRT_TEXT_ROOM(46.5, 55)) PRT_FONT_FIT(z.KEIHI, 8, 5, PRT_TEXT_ROOM(46.5, 55));
     at(46.5, y, z.KEIHI);
     useSize(8);
     cell(55, top, 62, bottom);
-    if (p.TextWidth(z.KUBUN) >= 6.5) PRT_FONT_FIT(z.KUBUN, 8, 5, 6.5);
+    if (p.TextWidth(z.KUBUN) >= PRT_TEXT_ROOM(55.5, 62)) PRT_FONT_FIT(z.KUBUN, 8, 5, PRT_TEXT_ROOM(55.5, 62));
     at(55.5, y, z.KUBUN);
     useSize(8);
     cell(62, top, 95, bottom);

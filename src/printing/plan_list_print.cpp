@@ -37,7 +37,9 @@ void P_ZEMLO_LIST_COND_PRT() {
 void P_ZEMLO_LIST_FRAME_PRT() {
     LIST_PAGE_FRAME(282, kColumns, QStringLiteral("備品購入計画"), 8, [] {
         head(16, 21, 10, QStringLiteral("年度"));
-        head(24.5, 21, 8, QStringLiteral("経費区分"));
+        // Fitted before the rule at 36, from 8 pt.
+        LIST_FIT_FONT(QStringLiteral("経費区分"), 8, LIST_MIN_SIZE, PRT_TEXT_ROOM(24.5, 36));
+        LIST_TEXT(24.5, 21, QStringLiteral("経費区分"));
         head(37.5, 20.5, 8, QStringLiteral("備品"));
         head(37.5, 23.5, 8, QStringLiteral("区分"));
         head(55, 20.5, 8, KUBUN_LEVEL_NAME[0]);
@@ -74,7 +76,7 @@ void P_ZEMLO_LIST_ROW_PRT(qint32 plan, int line) {
     const qint16 era = qint16(r.BY_W >= 3 && r.BY_W <= 5 ? r.BY_W : 0);
     LIST_FIGURE_LEFT(left(0), right(0), 16, y, grid_text::eraLetter(era) + QString::number(r.BY_Y).rightJustified(3, QChar(u' ')));
     cell(1);
-    LIST_FIT_FONT(r.KH_KUBUN, 10, LIST_MIN_SIZE, right(1) - 25);
+    LIST_FIT_FONT(r.KH_KUBUN, 10, LIST_MIN_SIZE, PRT_TEXT_ROOM(25, right(1)));
     LIST_TEXT(25, y, r.KH_KUBUN);
     cell(2);
     p.FontSize = 10;
@@ -96,9 +98,7 @@ void P_ZEMLO_LIST_ROW_PRT(qint32 plan, int line) {
     LIST_FIT_FONT(bunrui, 10, 5, 34);
     LIST_TEXT(80.5, y, bunrui);
 
-    cell(5);
-    LIST_FIT_FONT(r.NAME_D, 10, 5, 42);
-    LIST_TEXT(115.5, y, r.NAME_D);
+    LIST_WRAP_CELL(left(5), right(5), line, 115.5, r.NAME_D, 10, 42);
 
     // Maker and model on one line while they fit above 6 pt, else on two.
     cell(6);
@@ -114,9 +114,9 @@ void P_ZEMLO_LIST_ROW_PRT(qint32 plan, int line) {
         LIST_TEXT(158.5, y, maker);
     }
 
-    cell(7);
-    LIST_FIT_FONT(r.MSG, 10, 6, 31);
-    LIST_TEXT(198.5, y, r.MSG);
+    // The remarks on one line down to 6 pt, else on two at 6 pt.
+    PRT_WRAP_CELL(left(7), LIST_ROW_TOP(line), right(7), LIST_ROW_BOTTOM(line), 198.5, y, y + 2.8, r.MSG,
+                  {10, 6, 31, 6});
 
     p.FontSize = 10;
     if (r.COUNT_NOW >= 1) upper(8, y + 3.5);

@@ -162,11 +162,11 @@ TEST_F(PrintLegibility, ListPrintsKeepEveryTextInsideItsCell) {
     }
 }
 
-// A remark too long for its cell fills the first line to the cell's rule
-// and goes on on the second where the first stopped; only what lies past
-// the second line's end is left off. Every cut falls between two
-// characters, and a cut text keeps its place and fitted size.
-TEST_F(PrintLegibility, ATextTooLongForItsCellIsCutBetweenTwoCharactersAtTheCellsRule) {
+// A remark too long for its cell fills the first line to its room before
+// the cell's rule and goes on on the second where the first stopped; only
+// what lies past the second line's end is left off, between two
+// characters, the white before the rule kept.
+TEST_F(PrintLegibility, ATextTooLongForTwoLinesIsCutBetweenTwoCharactersBeforeTheCellsRule) {
     PRT_KIND = PrintKind::ITEM_LIST;
     ZEMLO_LIST_PRT();
     ASSERT_EQ(rec->documents.size(), 1u);
@@ -184,38 +184,86 @@ TEST_F(PrintLegibility, ATextTooLongForItsCellIsCutBetweenTwoCharactersAtTheCell
     ASSERT_NE(line2, nullptr);
     const prn::Item& first = *line1;
     const prn::Item& second = *line2;
+    const double end = 285 - PRT_TEXT_GAP;  // where a line may end at most
     const QString& msg = long_text::MSG100;
     ASSERT_TRUE(msg.startsWith(first.text)) << first.text.toStdString();
     EXPECT_EQ(first.fontSize, 5);
     EXPECT_EQ(first.cutAfter, 0);
-    EXPECT_LE(endOf(first), 285 + 1e-6);
-    EXPECT_GT(endOf(first, msg.left(first.text.size() + 1)), 285);  // filled to the rule
+    EXPECT_LE(endOf(first), end + 1e-6);
+    EXPECT_GT(endOf(first, msg.left(first.text.size() + 1)), end);  // filled to its room
     const QString rest = msg.mid(first.text.size());
     ASSERT_FALSE(second.text.isEmpty());
     EXPECT_TRUE(rest.startsWith(second.text)) << second.text.toStdString();  // no character lost between
     EXPECT_EQ(second.fontSize, 5);
     EXPECT_EQ(second.cutAfter, rest.size() - second.text.size());
     EXPECT_GT(second.cutAfter, 0);
-    EXPECT_LE(endOf(second), 285 + 1e-6);
-    EXPECT_GT(endOf(second, rest.left(second.text.size() + 1)), 285);
-
-    // The supplier fits nowhere at 5 pt in its 19 mm: it ends at the last
-    // whole character before the rule at 208.
-    const prn::Item* shop = textStarting(pg, long_text::SHOP.left(4));
-    ASSERT_NE(shop, nullptr);
-    EXPECT_EQ(shop->fontSize, 5);
-    EXPECT_EQ(shop->x, 188.5);
-    EXPECT_TRUE(long_text::SHOP.startsWith(shop->text));
-    EXPECT_EQ(shop->cutAfter, long_text::SHOP.size() - shop->text.size());
-    EXPECT_LE(endOf(*shop), 208 + 1e-6);
-    EXPECT_GT(endOf(*shop, long_text::SHOP.left(shop->text.size() + 1)), 208);
-    EXPECT_EQ(prn::inkBox(*shop), prn::textBox(*shop));  // no glyph cut through
+    EXPECT_LE(prn::inkSpan(second).second, end + 1e-6);
+    EXPECT_GT(endOf(second, rest.left(second.text.size() + 1)), end);
 
     // An amount is never cut: it shrinks into its cell and stays whole.
     const prn::Item& amount = at(pg, MONEY_TEXT(ZEMLO_AMOUNT(ZEMLO_DATA[0], false)));
     EXPECT_FALSE(amount.clipped);
     EXPECT_LT(amount.fontSize, 9);
     EXPECT_GE(amount.fontSize, LIST_MIN_SIZE);
+}
+
+// The texts a clerk reads to find an item on the shelf print whole: an
+// item name of 20 full-width characters (the field's limit), a long
+// supplier and a long place go onto two lines of their cell where one line
+// at the smallest size does not hold them, the second going on where the
+// first stopped, neither cut, both keeping their white before the rule.
+TEST_F(PrintLegibility, NamesSuppliersAndPlacesPrintWholeOnTwoLinesWhereOneDoesNotHoldThem) {
+    ASSERT_EQ(long_text::SHOP2.size(), 19);
+    struct Print {
+        const char* name;
+        std::function<void()> run;
+        QStringList texts;          // the long texts the print shows
+        std::vector<double> cells;  // where the texts of their cells begin
+    };
+    QStringList everything = long_text::itemNames();
+    everything << long_text::SHOP << long_text::SHOP2;
+    QStringList withPlaces = everything;
+    withPlaces << long_text::KEEP << long_text::KEEP2 << long_text::KEEP4;
+    const Print prints[] = {
+        {"item_list", [] { PRT_KIND = PrintKind::ITEM_LIST; ZEMLO_LIST_PRT(); }, withPlaces, {126.5, 188.5, 208.5}},
+        {"disposed_list", [] { PRT_KIND = PrintKind::DISPOSED_LIST; OUT_LIST_PRT(); }, {long_text::SHOP},
+         {126.5, 188.5, 208.5}},
+        {"purchase_history", [] { PRT_KIND = PrintKind::HISTORY_LIST; IN_LIST_PRT(); }, everything, {127.5, 193.5}},
+        {"purchase_ledger", [] { PRT_KIND = PrintKind::PURCHASE_LEDGER; IN_NOTE_PRT_JOB(); }, everything,
+         {118.5, 192.5}},
+        {"plan_list", [] { PRT_KIND = PrintKind::PLAN_LIST; P_ZEMLO_LIST_PRT(); }, long_text::itemNames(), {115.5}},
+    };
+    for (const Print& print : prints) {
+        SCOPED_TRACE(print.name);
+        rec->documents.clear();
+        print.run();
+        ASSERT_EQ(rec->documents.size(), 1u);
+        const prn::Page& pg = rec->last().pages.at(0);
+        for (const QString& text : print.texts) {
+            SCOPED_TRACE(text.toStdString());
+            // Each printing of the text: one line, or a first line with the
+            // rest on the line 2.8 mm under it at the same x.
+            int found = 0;
+            for (const prn::Item& it : pg.items) {
+                if (it.kind != prn::Item::Text || it.text.isEmpty() || !text.startsWith(it.text)) continue;
+                if (std::find(print.cells.begin(), print.cells.end(), it.x) == print.cells.end()) continue;
+                QString whole = it.text;
+                int cut = it.cutAfter;
+                for (const prn::Item& next : pg.items)
+                    if (whole.size() < text.size() && next.kind == prn::Item::Text && next.x == it.x &&
+                        std::abs(next.y - it.y - 2.8) < 1e-6 && text.mid(whole.size()).startsWith(next.text)) {
+                        whole += next.text;
+                        cut += next.cutAfter;
+                        EXPECT_EQ(next.fontSize, it.fontSize);
+                    }
+                ++found;
+                EXPECT_EQ(whole, text);
+                EXPECT_EQ(cut, 0);
+                EXPECT_GE(it.fontSize, LIST_MIN_SIZE);
+            }
+            EXPECT_GT(found, 0);
+        }
+    }
 }
 
 // Figures too long for their cells at the lists' smallest size shrink
