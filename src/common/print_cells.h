@@ -50,6 +50,12 @@ inline constexpr double PRT_TEXT_GAP = 0.45;
 // The room of a text at x before the rule at x2 (mm).
 inline double PRT_TEXT_ROOM(double x, double x2) { return x2 - PRT_TEXT_GAP - x; }
 
+// A heading or other text at (x, y) before the rule at `ruleRight`: in the
+// size in force where it keeps PRT_TEXT_GAP before the rule, else in the
+// largest size, by tenths of a point, that does. The size in force is left
+// as it was.
+void PRT_TEXT_BEFORE(double x, double y, const QString& text, double ruleRight);
+
 // Splits a text in two lines at the printer's font in force: the first line
 // is the longest beginning of the text that is at most `width` mm wide, the
 // second the rest (empty when the whole text is within the width). Breaks
@@ -69,15 +75,18 @@ void PRT_TWO_LINE_CELL(double x1, double top, double x2, double bottom, double x
 // How a text cell that has room for a second line sizes its text: one line
 // from `start` down by 0.2 pt to `lowest` while the text is not narrower
 // than `limit` mm (nor than its room before the rule); where no such size
-// fits, two lines at the largest size from `twoLines` down by 0.2 pt to
+// fits, two lines at the largest size from `twoLines` down by `step` to
 // `lowest` whose two lines hold it whole.
+// Two lines begin `lift` mm above the one line's place.
 struct PRT_WRAP {
     double start, lowest, limit, twoLines;
+    double step = 0.2;
+    double lift = 0;
 };
 
 // A name, supplier, place or other text in its cell from the rule at x1 to
 // the rule at x2, between `top` and `bottom`, sized by `wrap`: on one line
-// at (x, y1), or on two at (x, y1) and (x, y2) as PRT_TWO_LINE_CELL puts
+// at (x, y1), or on two at (x, y1 - lift) and (x, y2) as PRT_TWO_LINE_CELL puts
 // them, so that a text two lines hold always prints whole; only a text
 // longer than two lines at the lowest size is cut, after a whole character.
 // The size printed is left in force; returns the number of lines.

@@ -37,9 +37,8 @@ void P_ZEMLO_LIST_COND_PRT() {
 void P_ZEMLO_LIST_FRAME_PRT() {
     LIST_PAGE_FRAME(282, kColumns, QStringLiteral("備品購入計画"), 8, [] {
         head(16, 21, 10, QStringLiteral("年度"));
-        // Fitted before the rule at 36, from 8 pt.
-        LIST_FIT_FONT(QStringLiteral("経費区分"), 8, LIST_MIN_SIZE, PRT_TEXT_ROOM(24.5, 36));
-        LIST_TEXT(24.5, 21, QStringLiteral("経費区分"));
+        prn::printer().FontSize = 8;
+        PRT_TEXT_BEFORE(24.5, 21, QStringLiteral("経費区分"), 36);
         head(37.5, 20.5, 8, QStringLiteral("備品"));
         head(37.5, 23.5, 8, QStringLiteral("区分"));
         head(55, 20.5, 8, KUBUN_LEVEL_NAME[0]);

@@ -1,5 +1,7 @@
 #include "support/print_check.h"
 
+#include "common/print_cells.h"
+
 #include <QRectF>
 #include <QRegularExpression>
 #include <cmath>
@@ -156,10 +158,10 @@ QStringList printFaults(const prn::Document& doc, const PrintCheck& check, int l
                     continue;
                 }
                 // Filled: one more character would have come nearer the
-                // rule than the white a text keeps before it.
+                // rule than a text may (PRT_TEXT_GAP).
                 prn::Item longer = *a.item;
                 longer.text = t.left(shown.size() + 1);
-                if (rightRule && prn::inkSpan(longer).second <= ruleRight - rightRule->half - check.textGap - tol)
+                if (rightRule && prn::textBox(longer).right() <= ruleRight - PRT_TEXT_GAP + 1e-6)
                     fault(pg, name + QStringLiteral(" leaves room on its line before ") + quote(below->text));
             }
             if (!paper.adjusted(-s, -s, s, s).contains(a.ink)) fault(pg, name + QStringLiteral(" leaves the paper"));
