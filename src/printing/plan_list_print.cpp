@@ -126,10 +126,12 @@ void P_ZEMLO_LIST_ROW_PRT(qint32 plan, int line) {
         p.FontSize = 7;
         // The count held now between brackets, which stand in for its rules.
         const QString now = QString::number(r.COUNT_NOW);
+        // The closing bracket keeps its white before the rule at 238.
         LIST_TEXT(230.3, y + 3.5, QStringLiteral("("));
         const double open = 230.3 + p.TextWidth(QStringLiteral("("));
-        PRT_FIGURE_RIGHT(open - PRT_FIGURE_GAP, 237 + PRT_FIGURE_GAP, 237, y + 3.5, now, LIST_MIN_SIZE);
-        LIST_TEXT(237, y + 3.5, QStringLiteral(")"));
+        const double close = std::min(237.0, PRT_TEXT_ROOM(0, 238) - p.TextWidth(QStringLiteral(")")));
+        PRT_FIGURE_RIGHT(open - PRT_FIGURE_GAP, close + PRT_FIGURE_GAP, close, y + 3.5, now, LIST_MIN_SIZE);
+        LIST_TEXT(close, y + 3.5, QStringLiteral(")"));
     }
     p.FontSize = 10;
     cell(9);
