@@ -317,6 +317,45 @@ TEST_F(PrintLegibility, AFigureShrinksBelowTheSmallestSizeRatherThanBeingCut) {
     }
 }
 
+// The disposed list's totals print a group's amount (the count times the
+// unit amount) whole and half a millimetre clear of the rules of its cell,
+// from a 7-digit amount to the largest the register can hold (every item of
+// a full register at the largest price with tax), shrinking where it must.
+TEST_F(PrintLegibility, TheDisposedTotalsKeepEveryAmountWholeAndClearOfItsRules) {
+    struct Case {
+        const char* name;
+        qint32 price, taxMode, count;
+    };
+    const Case cases[] = {
+        {"seven_digits", 990000, 0, 4},
+        {"largest", 999999999, 1, ZEMLO_MAX},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZEMLO_REC& z = ZEMLO_DATA[size_t(OUT_LIST_VIEW[0].REC_NO)];
+        z.B_MONY = c.price;
+        z.TAX_K = c.taxMode;
+        z.TAX = 10;
+        const QString amount = MONEY_TEXT(qint64(c.count) * ZEMLO_AMOUNT(z, false));
+        rec->documents.clear();
+        PRT_KIND = PrintKind::DISPOSED_TOTALS;
+        LIST_JOB job;
+        job.rows.push_back(OUT_LIST_VIEW[0].REC_NO);
+        job.frame = ZEMLO_LIST_FRAME_PRT;
+        job.row = [&c](qint32 rec, int line) { ZEMLO_LIST_ROW_PRT(rec, line, c.count); };
+        LIST_PRT_JOB(job);
+        ASSERT_EQ(rec->documents.size(), 1u);
+        const prn::Item& a = at(rec->last().pages.at(0), amount);
+        EXPECT_EQ(a.cutBefore + a.cutAfter, 0);
+        EXPECT_FALSE(a.clipped);
+        PrintCheck check;
+        check.minFontSize = LIST_MIN_SIZE;
+        const QStringList faults = printFaults(rec->last(), check);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+        renderPrint(rec->last(), QStringLiteral("legibility_disposed_totals_") + QString::fromLatin1(c.name));
+    }
+}
+
 // The first-page line: a filter text too long for the room left of the
 // total shrinks and ends before it; the total stays where it was.
 TEST_F(PrintLegibility, TheFilterLineEndsBeforeTheTotal) {
