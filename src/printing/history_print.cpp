@@ -113,22 +113,22 @@ void historyRow(const ROW_LAYOUT& L, qint32 index, int line) {
 
     const size_t subjectCell = cell();
     const QString subject = QString::number(r.NO_KY) + QChar(u' ') + r.KYOUKA;
-    const bool func = !r.FUNC_D.isEmpty();
-    // Within the room of the cell where it is narrower than the others.
-    LIST_FIT_FONT(subject, func ? 8 : 9, 5, std::min(L.cellWidth, PRT_TEXT_ROOM(L.xSubject, right(subjectCell))));
-    if (func) upper(y + 2.8);
-    LIST_TEXT(L.xSubject, y, subject);
-    if (func) {
+    // Within the room of the cell where it is narrower than the others; on
+    // two lines where the function class does not take the second.
+    if (!r.FUNC_D.isEmpty()) {
+        LIST_FIT_FONT(subject, 8, 5, std::min(L.cellWidth, PRT_TEXT_ROOM(L.xSubject, right(subjectCell))));
+        upper(y + 2.8);
+        LIST_TEXT(L.xSubject, y, subject);
         lower(y + 2.8);
         LIST_TEXT(L.xSubject, y + 2.8, LIST_FUNC_NAME(r.FUNC_NO));
+    } else {
+        LIST_WRAP_CELL(left(subjectCell), right(subjectCell), line, L.xSubject, subject, 9, L.cellWidth);
     }
 
-    const size_t bunruiCell = cell();
-    const QString bunrui = r.NO_BU + QChar(u' ') + r.BUNRUI;
-    LIST_FIT_FONT(bunrui, 9, 5, std::min(L.cellWidth, PRT_TEXT_ROOM(L.xBunrui, right(bunruiCell))));
-    LIST_TEXT(L.xBunrui, y, bunrui);
+    // Classification, name and supplier: on one line where it fits, else on two.
+    const size_t bunrui = cell();
+    LIST_WRAP_CELL(left(bunrui), right(bunrui), line, L.xBunrui, r.NO_BU + QChar(u' ') + r.BUNRUI, 9, L.cellWidth);
 
-    // Name and supplier: on one line where it fits, else on two.
     const size_t name = cell();
     LIST_WRAP_CELL(left(name), right(name), line, L.xName, r.NAME_D, 9, L.cellWidth);
 

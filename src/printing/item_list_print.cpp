@@ -141,14 +141,10 @@ void ZEMLO_LIST_ROW_PRT(qint32 rec, int line, int count) {
         lower(4, y + 2.8);
         LIST_TEXT(62.5, y + 2.8, LIST_FUNC_NAME(z.FUNC_NO));
     } else {
-        LIST_FIT_FONT(subject, 9, 5, 31);
-        LIST_TEXT(62.5, y, subject);
+        LIST_WRAP_CELL(62, 94, line, 62.5, subject, 9, 31);
     }
 
-    cell(5);
-    const QString bunrui = z.NO_BU + QChar(u' ') + z.BUNRUI;
-    LIST_FIT_FONT(bunrui, 9, 5, 31);
-    LIST_TEXT(94.5, y, bunrui);
+    LIST_WRAP_CELL(94, 126, line, 94.5, z.NO_BU + QChar(u' ') + z.BUNRUI, 9, 31);
 
     // Name, supplier and place: on one line where it fits, else on two.
     LIST_WRAP_CELL(126, 158, line, 126.5, z.NAME_D, 9, 32);

@@ -84,18 +84,17 @@ void P_ZEMLO_LIST_ROW_PRT(qint32 plan, int line) {
     cell(3);
     const QString subject = QString::number(r.NO_KY) + QChar(u' ') + r.KYOUKA;
     const bool func = !r.FUNC_D.isEmpty();
-    LIST_FIT_FONT(subject, func ? 8 : 10, 5, 34);
-    if (func) upper(3, y + 2.8);
-    LIST_TEXT(45.5, y, subject);
     if (func) {
+        LIST_FIT_FONT(subject, 8, 5, 34);
+        upper(3, y + 2.8);
+        LIST_TEXT(45.5, y, subject);
         lower(3, y + 2.8);
         LIST_TEXT(46, y + 2.8, LIST_FUNC_NAME(r.FUNC_NO));
+    } else {
+        LIST_WRAP_CELL(left(3), right(3), line, 45.5, subject, 10, 34);
     }
 
-    cell(4);
-    const QString bunrui = r.NO_BU + QChar(u' ') + r.BUNRUI;
-    LIST_FIT_FONT(bunrui, 10, 5, 34);
-    LIST_TEXT(80.5, y, bunrui);
+    LIST_WRAP_CELL(left(4), right(4), line, 80.5, r.NO_BU + QChar(u' ') + r.BUNRUI, 10, 34);
 
     LIST_WRAP_CELL(left(5), right(5), line, 115.5, r.NAME_D, 10, 42);
 

@@ -48,13 +48,6 @@ QString allTexts(const prn::Document& doc) {
     return out;
 }
 
-// The first text item of a page that begins with `start` (nullptr when none).
-const prn::Item* textStarting(const prn::Page& page, const QString& start, double maxY = 1e9) {
-    for (const prn::Item& it : page.items)
-        if (it.kind == prn::Item::Text && !start.isEmpty() && it.text.startsWith(start) && it.y < maxY) return &it;
-    return nullptr;
-}
-
 // Where a text in the font of a printed item would end, in the print's own
 // millimetres (those of its rules), had it held `text`.
 double endOf(const prn::Item& it, const QString& text) {
@@ -264,6 +257,39 @@ TEST_F(PrintLegibility, NamesSuppliersAndPlacesPrintWholeOnTwoLinesWhereOneDoesN
             EXPECT_GT(found, 0);
         }
     }
+}
+
+// A subject or classification longer than one line of its cell at the
+// smallest size goes on on the line under it, where the row has no
+// function class to show there.
+TEST_F(PrintLegibility, ALongSubjectAndClassificationGoOnTheirCellsSecondLine) {
+    const QString subject = QStringLiteral("理科第１分野（物理・化学・エネルギー領域）");
+    const QString classification = QStringLiteral("計測器・測定器具・実験用電源装置・記録計類");
+    ZEMLO_REC& z = ZEMLO_DATA[size_t(ZEMLO_INDEX[0].IDX)];
+    z.KYOUKA = subject;
+    z.FUNC_D.clear();
+    z.BUNRUI = classification;
+    PRT_KIND = PrintKind::ITEM_LIST;
+    ZEMLO_LIST_PRT();
+    ASSERT_EQ(rec->documents.size(), 1u);
+    const prn::Page& pg = rec->last().pages.at(0);
+    auto joined = [&pg](double x) {
+        QString text;
+        for (double y : {LIST_ROW_Y(1), LIST_ROW_Y(1) + 2.8})
+            for (const prn::Item& it : pg.items)
+                if (it.kind == prn::Item::Text && it.x == x && std::abs(it.y - y) < 1e-9) {
+                    EXPECT_EQ(it.cutAfter, 0) << it.text.toStdString();
+                    text += it.text;
+                }
+        return text;
+    };
+    EXPECT_EQ(joined(62.5), QString::number(z.NO_KY) + QChar(u' ') + subject);
+    EXPECT_EQ(joined(94.5), z.NO_BU + QChar(u' ') + classification);
+    PrintCheck check;
+    check.minFontSize = LIST_MIN_SIZE;
+    check.strikeOut = [](const prn::Item& line) { return line.kind == prn::Item::Line && line.x == 15 && line.x2 == 266; };
+    const QStringList faults = printFaults(rec->last(), check);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
 // Figures too long for their cells at the lists' smallest size shrink
