@@ -249,16 +249,11 @@ void KEEP_ROOM::KEEP_DETAIL_ROW_PRT(qint32 rec, int line) {
         cell(62, y + 1.6, 95, bottom);
         at(62.5, y + 1.6, z.FUNC_NO >= 0 && z.FUNC_NO < qint16(FUNC_NAME.size()) ? FUNC_NAME[z.FUNC_NO] : QString());
     } else {
-        PRT_FONT_FIT(subject, 9, 6, 32);
-        at(62.5, y, subject);
+        // On two lines, as the maker and model are, where one does not hold it.
+        PRT_WRAP_CELL(62, top, 95, bottom, 62.5, y, y + 1.8, subject, {9, 6, 32, 6, 0.2, 1});
     }
-    cell(95, top, 135, bottom);
-    const QString bunrui = z.NO_BU + QLatin1Char(' ') + z.BUNRUI;
-    PRT_FONT_FIT(bunrui, 9, 5, 39);
-    at(95.5, y, bunrui);
-    cell(135, top, 175, bottom);
-    PRT_FONT_FIT(z.NAME_D, 9, 5, 39);
-    at(135.5, y, z.NAME_D);
+    PRT_WRAP_CELL(95, top, 135, bottom, 95.5, y, y + 1.8, z.NO_BU + QLatin1Char(' ') + z.BUNRUI, {9, 5, 39, 6, 0.2, 1});
+    PRT_WRAP_CELL(135, top, 175, bottom, 135.5, y, y + 1.8, z.NAME_D, {9, 5, 39, 6, 0.2, 1});
     cell(175, top, 215, bottom);
 
     // Maker and model: on two lines when even 5 points do not fit them on one.

@@ -455,3 +455,37 @@ TEST_F(PlacePrintLegibility, StoragePlacePrintsFitAndCutTheirNames) {
     w->Unload();
     gui::settle();
 }
+
+// The detailed place list puts a classification longer than one line of its
+// cell on two, whole.
+TEST_F(PlacePrintLegibility, TheDetailedListPrintsALongClassificationWholeOnTwoLines) {
+    const QString classification = QStringLiteral("計測器・測定器具・実験用電源装置・記録計類");
+    for (qint32 i = 0; i < ZEMLO_COUNT; ++i) ZEMLO_DATA[size_t(i)].BUNRUI = classification;
+    KEEP_ROOM* w = open();
+    for (int p = 0; p < 3; ++p) w->KEEP_MARK[size_t(p)] = {1, 1};
+    w->KEEP_PAGE_COUNT();
+    rec->documents.clear();
+    press(w->B_PRT_SEL, QStringLiteral("保管場所別一覧表を印刷しますか？"));
+    ASSERT_EQ(rec->documents.size(), 1u);
+    const prn::Page& pg = rec->last().pages.at(0);
+    int rows = 0;
+    for (const prn::Item& first : pg.items) {
+        if (first.kind != prn::Item::Text || first.x != 95.5 || !first.text.contains(classification.left(4))) continue;
+        QString whole = first.text;
+        for (const prn::Item& second : pg.items)
+            if (second.kind == prn::Item::Text && second.x == 95.5 && std::abs(second.y - first.y - 2.8) < 1e-9) {
+                whole += second.text;
+                EXPECT_EQ(second.cutAfter, 0);
+            }
+        EXPECT_TRUE(whole.endsWith(QChar(u' ') + classification)) << whole.toStdString();
+        EXPECT_EQ(first.cutAfter, 0);
+        ++rows;
+    }
+    EXPECT_GT(rows, 0);
+    PrintCheck check;
+    check.minFontSize = LIST_MIN_SIZE;
+    const QStringList faults = printFaults(rec->last(), check);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    w->Unload();
+    gui::settle();
+}
