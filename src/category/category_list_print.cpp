@@ -68,8 +68,8 @@ void KUBUN_LIST_HEAD_PRT(const QString& title) {
     LIST_TEXT(142, 26, QStringLiteral("品名"));
     LIST_TEXT(167, 26, QStringLiteral("機能"));
     p.FontSize = 9;
-    LIST_TEXT(175.5, 26, QStringLiteral("登録数"));
-    LIST_TEXT(185.5, 26, QStringLiteral("廃棄数"));
+    PRT_TEXT_BEFORE(175.5, 26, QStringLiteral("登録数"), 185);
+    PRT_TEXT_BEFORE(185.5, 26, QStringLiteral("廃棄数"), 195);
     p.FontSize = 8;
     LIST_TEXT_RIGHT(195, 281, SCHOOL_NAME);
     ui::DoEvents();
@@ -84,33 +84,33 @@ void KUBUN_LIST_ROW_PRT(qint32 e, qint32 n, double kubunX) {
     const double y = KUBUN_LIST_ROW_Y(n);
     // Each name is fitted into its cell, 10 points down to 5, and cut at the
     // cell's rules when it is still too wide.
-    auto cell = [&](double left, double right) { return prn::ClipScope(p, left, y - 1, right, y + 4); };
+    auto cell = [&](double left, double right) { return prn::ClipScope(p, left, y - 1, right - PRT_TEXT_GAP, y + 4); };
     PRT_FIGURE_FIELD(15, 25, 15, y, QString::number(n), 5, 5);
     {
         const auto clip = cell(25, 40);
-        PRT_FONT_FIT(k.KUBUN, 10, 5, 40 - kubunX - 0.5);
+        PRT_FONT_FIT(k.KUBUN, 10, 5, std::min(40 - kubunX - 0.5, PRT_TEXT_ROOM(kubunX, 40)));
         LIST_TEXT(kubunX, y, k.KUBUN);
     }
     {
         const auto clip = cell(40, 80);
         const QString subject = QString::number(k.NO_KY) + QChar(u' ') + k.KYOUKA;
-        PRT_FONT_FIT(subject, 10, 5, 39);
+        PRT_FONT_FIT(subject, 10, 5, std::min(39.0, PRT_TEXT_ROOM(41, 80)));
         LIST_TEXT(41, y, subject);
     }
     {
         const auto clip = cell(80, 121);
         const QString bunrui = k.NO_BU + QChar(u' ') + k.BUNRUI;
-        PRT_FONT_FIT(bunrui, 10, 5, 40);
+        PRT_FONT_FIT(bunrui, 10, 5, std::min(40.0, PRT_TEXT_ROOM(81, 121)));
         LIST_TEXT(81, y, bunrui);
     }
     {
         const auto clip = cell(121, 166);
-        PRT_FONT_FIT(k.NAME_D, 10, 5, 44);
+        PRT_FONT_FIT(k.NAME_D, 10, 5, std::min(44.0, PRT_TEXT_ROOM(122, 166)));
         LIST_TEXT(122, y, k.NAME_D);
     }
     {
         const auto clip = cell(166, 175);
-        PRT_FONT_FIT(k.FUNC_D, 10, 5, 8);
+        PRT_FONT_FIT(k.FUNC_D, 10, 5, std::min(8.0, PRT_TEXT_ROOM(167, 175)));
         LIST_TEXT(167, y, k.FUNC_D);
     }
     p.FontSize = 10;

@@ -89,6 +89,14 @@ double PRT_FIGURE_FIELD(double ruleLeft, double ruleRight, double x, double y, c
     return figure(ruleLeft, ruleRight, x + p.TextWidth(QString(chars, QChar(u' '))), true, y, text, lowest, line);
 }
 
+void PRT_TEXT_BEFORE(double x, double y, const QString& text, double ruleRight) {
+    prn::Printer& p = prn::printer();
+    const double size = p.FontSize;
+    shrinkInto(text, PRT_TEXT_ROOM(x, ruleRight), size);
+    PRT_TEXT(x, y, text);
+    p.FontSize = size;
+}
+
 std::pair<QString, QString> LIST_TWO_LINE_SPLIT(const QString& text, double width) {
     const qsizetype n = prn::printer().fitLength(text, width);
     return {text.left(n), text.mid(n)};
@@ -97,12 +105,41 @@ std::pair<QString, QString> LIST_TWO_LINE_SPLIT(const QString& text, double widt
 void PRT_TWO_LINE_CELL(double x1, double top, double x2, double bottom, double x, double y1, double y2,
                        const QString& text) {
     prn::Printer& p = prn::printer();
-    const auto [first, second] = LIST_TWO_LINE_SPLIT(text, x2 - x);
+    const auto [first, second] = LIST_TWO_LINE_SPLIT(text, PRT_TEXT_ROOM(x, x2));
     {
-        const prn::ClipScope upper(p, x1, top, x2, y2);
+        const prn::ClipScope upper(p, x1, top, x2 - PRT_TEXT_GAP, y2);
         PRT_TEXT(x, y1, first);
     }
     if (second.isEmpty()) return;
-    const prn::ClipScope lower(p, x1, y2, x2, bottom);
+    const prn::ClipScope lower(p, x1, y2, x2 - PRT_TEXT_GAP, bottom);
     PRT_TEXT(x, y2, second);
+}
+
+namespace {
+
+// Whether two lines of `room` mm hold the text whole in the font in force.
+bool twoLinesHold(const QString& text, double room) {
+    return prn::printer().TextWidth(LIST_TWO_LINE_SPLIT(text, room).second) <= room + kEdge;
+}
+
+}  // namespace
+
+int PRT_WRAP_CELL(double x1, double top, double x2, double bottom, double x, double y1, double y2,
+                  const QString& text, const PRT_WRAP& wrap) {
+    prn::Printer& p = prn::printer();
+    const double room = PRT_TEXT_ROOM(x, x2);
+    PRT_FONT_FIT(text, wrap.start, wrap.lowest, std::min(wrap.limit, room), wrap.step);
+    if (p.TextWidth(text) < std::min(wrap.limit, room)) {
+        const prn::ClipScope cell(p, x1, top, x2 - PRT_TEXT_GAP, bottom);
+        PRT_TEXT(x, y1, text);
+        return 1;
+    }
+    // Sizes are counted in tenths of a point, so that the steps stay exact.
+    int tenths = int(std::lround(std::max(wrap.twoLines, wrap.lowest) * 10));
+    const int lowest = int(std::lround(wrap.lowest * 10)), step = std::max(1, int(std::lround(wrap.step * 10)));
+    for (p.FontSize = tenths / 10.0; tenths - step >= lowest && !twoLinesHold(text, room); p.FontSize = tenths / 10.0)
+        tenths -= step;
+    if (!twoLinesHold(text, room)) p.FontSize = wrap.lowest;
+    PRT_TWO_LINE_CELL(x1, top, x2, bottom, x, y1 - wrap.lift, y2, text);
+    return 2;
 }

@@ -43,6 +43,19 @@ double PRT_FIGURE_LEFT(double ruleLeft, double ruleRight, double x, double y, co
 double PRT_FIGURE_FIELD(double ruleLeft, double ruleRight, double x, double y, const QString& text, int chars,
                         double lowest, PRT_FIGURE_LINE line = PRT_FIGURE_LINE::Top);
 
+// The white a text keeps before the rule on its right: its last character
+// ends this far (mm) from the rule's middle, which leaves 0.3 mm of paper
+// past half the thickest rule.
+inline constexpr double PRT_TEXT_GAP = 0.45;
+// The room of a text at x before the rule at x2 (mm).
+inline double PRT_TEXT_ROOM(double x, double x2) { return x2 - PRT_TEXT_GAP - x; }
+
+// A heading or other text at (x, y) before the rule at `ruleRight`: in the
+// size in force where it keeps PRT_TEXT_GAP before the rule, else in the
+// largest size, by tenths of a point, that does. The size in force is left
+// as it was.
+void PRT_TEXT_BEFORE(double x, double y, const QString& text, double ruleRight);
+
 // Splits a text in two lines at the printer's font in force: the first line
 // is the longest beginning of the text that is at most `width` mm wide, the
 // second the rest (empty when the whole text is within the width). Breaks
@@ -51,9 +64,31 @@ std::pair<QString, QString> LIST_TWO_LINE_SPLIT(const QString& text, double widt
 
 // A text on two lines in the cell from the rule at x1 to the rule at x2,
 // between `top` and `bottom`, in the font in force: the first line at
-// (x, y1) filled to the right rule, the second at (x, y2) going on where
-// the first stopped. Only what lies past the end of the second line is
-// left off, between two characters. The upper line is cut at the cell from
-// `top` to y2, the lower one from y2 to `bottom`.
+// (x, y1) filled to its room before the right rule (PRT_TEXT_ROOM), the
+// second at (x, y2) going on where the first stopped. Only what lies past
+// the end of the second line is left off, between two characters, and
+// keeps PRT_TEXT_GAP before the rule. The upper line is cut at the cell
+// from `top` to y2, the lower one from y2 to `bottom`.
 void PRT_TWO_LINE_CELL(double x1, double top, double x2, double bottom, double x, double y1, double y2,
                        const QString& text);
+
+// How a text cell that has room for a second line sizes its text: one line
+// from `start` down by 0.2 pt to `lowest` while the text is not narrower
+// than `limit` mm (nor than its room before the rule); where no such size
+// fits, two lines at the largest size from `twoLines` down by `step` to
+// `lowest` whose two lines hold it whole.
+// Two lines begin `lift` mm above the one line's place.
+struct PRT_WRAP {
+    double start, lowest, limit, twoLines;
+    double step = 0.2;
+    double lift = 0;
+};
+
+// A name, supplier, place or other text in its cell from the rule at x1 to
+// the rule at x2, between `top` and `bottom`, sized by `wrap`: on one line
+// at (x, y1), or on two at (x, y1 - lift) and (x, y2) as PRT_TWO_LINE_CELL puts
+// them, so that a text two lines hold always prints whole; only a text
+// longer than two lines at the lowest size is cut, after a whole character.
+// The size printed is left in force; returns the number of lines.
+int PRT_WRAP_CELL(double x1, double top, double x2, double bottom, double x, double y1, double y2,
+                  const QString& text, const PRT_WRAP& wrap);

@@ -77,8 +77,9 @@ void ZEMLO_NOTEL_FRAME_PRT(int kind) {
     const std::pair<double, const char16_t*> heads[] = {
         {18, u"備品番号"}, {48, u"規格・品質"}, {89, u"購入先"}, {111.5, u"購入年月日"},
         {131, u"購入数"},  {143, u"廃棄数"},    {155, u"現有数"}, {171, u"単価"},
-        {187, u"消費税"},  {203, u"金額"},      {217, u"経費区分"}, {248, u"備考"}};
+        {187, u"消費税"},  {203, u"金額"},      {248, u"備考"}};
     for (const auto& [x, text] : heads) LIST_TEXT(x, 21, QString::fromUtf16(text));
+    PRT_TEXT_BEFORE(217, 21, QStringLiteral("経費区分"), 231);
     fontSize(8);
     LIST_TEXT_RIGHT(266, 183, SCHOOL_NAME);
     ui::DoEvents();
@@ -130,7 +131,7 @@ void ZEMLO_NOTEL_ROW_PRT(qint32 r, int line) {
     // Each cell's texts are cut at its rules: a text that does not fit even
     // at the cell's smallest size never runs into the next cell.
     const double top = y - 1.2, bottom = y + 5;
-    auto cell = [&](double left, double right) { return prn::ClipScope(p, left, top, right, bottom); };
+    auto cell = [&](double left, double right) { return prn::ClipScope(p, left, top, right - PRT_TEXT_GAP, bottom); };
 
     {
         const auto clip = cell(12, 35);
@@ -164,12 +165,9 @@ void ZEMLO_NOTEL_ROW_PRT(qint32 r, int line) {
         }
     }
 
-    {
-        const auto clip = cell(80, 110);
-        fontSize(10);
-        cellFit(w.SHOP, 29);
-        LIST_TEXT(80.5, y, w.SHOP);
-    }
+    // 購入先: one line down to 6 pt, else two.
+    fontSize(10);
+    PRT_WRAP_CELL(80, top, 110, bottom, 80.5, y, y + 2.3, w.SHOP, {10, 6, 29, 6, 0.5, 0.5});
 
     fontSize(10);
     {

@@ -169,7 +169,7 @@ void ZEMLO_NOTE_ROW_PRT(qint32 rec, int row) {
     // Each cell's texts are cut at its rules: a text that does not fit even
     // at the cell's smallest size never runs into the next cell.
     const double top = y - 1.2, bottom = y + 5;
-    auto cell = [&](double left, double right) { return prn::ClipScope(p, left, top, right, bottom); };
+    auto cell = [&](double left, double right) { return prn::ClipScope(p, left, top, right - PRT_TEXT_GAP, bottom); };
 
     // 1 number
     {
@@ -193,13 +193,9 @@ void ZEMLO_NOTE_ROW_PRT(qint32 rec, int row) {
         }
     }
 
-    // 3 supplier
-    {
-        const auto clip = cell(80, 110);
-        fit(z.SHOP, kR, 29);
-        LIST_TEXT(80.5, y, z.SHOP);
-        size(10);
-    }
+    // 3 supplier, on one line or on two
+    PRT_WRAP_CELL(80, top, 110, bottom, 80.5, y, y + 1.8, z.SHOP, {kR.from, kR.to, 29, 7, kR.step, 0.8});
+    size(10);
 
     // 4 purchase date (and where a relocated piece came from)
     {
@@ -226,13 +222,9 @@ void ZEMLO_NOTE_ROW_PRT(qint32 rec, int row) {
         LIST_TEXT(176.5, y, z.KEIHI);
     }
 
-    // 9 storage place
-    {
-        const auto clip = cell(211, 236);
-        fit(z.KEEP, kP, 19);
-        LIST_TEXT(211.5, y, z.KEEP);
-        size(10);
-    }
+    // 9 storage place, on one line or on two
+    PRT_WRAP_CELL(211, top, 236, bottom, 211.5, y, y + 1.8, z.KEEP, {kP.from, kP.to, 19, 7, kP.step, 0.8});
+    size(10);
 
     // 10 out date (and the reason or destination), the row struck out
     if (z.BOUT_Y > 1900) {

@@ -49,8 +49,9 @@ void rightAt(double x, double y, const QString& s) { at(x - P().TextWidth(s), y,
 
 // Texts printed from now on are cut at the cell from x1 to x2 between the
 // rules at y1 and y2: a text too long for its cell even at the smallest size
-// ends at the cell's rule instead of running over its neighbour.
-void cell(double x1, double y1, double x2, double y2) { P().SetClip(x1, y1, x2, y2); }
+// ends PRT_TEXT_GAP before the cell's rule instead of running over its
+// neighbour.
+void cell(double x1, double y1, double x2, double y2) { P().SetClip(x1, y1, x2 - PRT_TEXT_GAP, y2); }
 
 // A name in its cell of a two-column list: from 10 points down to 5 until it
 // is narrower than `limit`, then 10 points again for the next cell.
@@ -230,11 +231,11 @@ void KEEP_ROOM::KEEP_DETAIL_ROW_PRT(qint32 rec, int line) {
         if (d.isValid()) PRT_FIGURE_LEFT(31, 46, 31.5, y, ERA_DATE_STR(d, 2), 5);
     }
     cell(46, top, 55, bottom);
-    if (p.TextWidth(z.KEIHI) >= 8.5) PRT_FONT_FIT(z.KEIHI, 8, 5, 8.5);
+    if (p.TextWidth(z.KEIHI) >= PRT_TEXT_ROOM(46.5, 55)) PRT_FONT_FIT(z.KEIHI, 8, 5, PRT_TEXT_ROOM(46.5, 55));
     at(46.5, y, z.KEIHI);
     useSize(8);
     cell(55, top, 62, bottom);
-    if (p.TextWidth(z.KUBUN) >= 6.5) PRT_FONT_FIT(z.KUBUN, 8, 5, 6.5);
+    if (p.TextWidth(z.KUBUN) >= PRT_TEXT_ROOM(55.5, 62)) PRT_FONT_FIT(z.KUBUN, 8, 5, PRT_TEXT_ROOM(55.5, 62));
     at(55.5, y, z.KUBUN);
     useSize(8);
     cell(62, top, 95, bottom);
@@ -248,16 +249,11 @@ void KEEP_ROOM::KEEP_DETAIL_ROW_PRT(qint32 rec, int line) {
         cell(62, y + 1.6, 95, bottom);
         at(62.5, y + 1.6, z.FUNC_NO >= 0 && z.FUNC_NO < qint16(FUNC_NAME.size()) ? FUNC_NAME[z.FUNC_NO] : QString());
     } else {
-        PRT_FONT_FIT(subject, 9, 6, 32);
-        at(62.5, y, subject);
+        // On two lines, as the maker and model are, where one does not hold it.
+        PRT_WRAP_CELL(62, top, 95, bottom, 62.5, y, y + 1.8, subject, {9, 6, 32, 6, 0.2, 1});
     }
-    cell(95, top, 135, bottom);
-    const QString bunrui = z.NO_BU + QLatin1Char(' ') + z.BUNRUI;
-    PRT_FONT_FIT(bunrui, 9, 5, 39);
-    at(95.5, y, bunrui);
-    cell(135, top, 175, bottom);
-    PRT_FONT_FIT(z.NAME_D, 9, 5, 39);
-    at(135.5, y, z.NAME_D);
+    PRT_WRAP_CELL(95, top, 135, bottom, 95.5, y, y + 1.8, z.NO_BU + QLatin1Char(' ') + z.BUNRUI, {9, 5, 39, 6, 0.2, 1});
+    PRT_WRAP_CELL(135, top, 175, bottom, 135.5, y, y + 1.8, z.NAME_D, {9, 5, 39, 6, 0.2, 1});
     cell(175, top, 215, bottom);
 
     // Maker and model: on two lines when even 5 points do not fit them on one.

@@ -663,6 +663,22 @@ QRectF inkBox(const Item& it, int dpi) {
     return box.intersected(QRectF(QPointF(it.clipX1, it.clipY1), QPointF(it.clipX2, it.clipY2)));
 }
 
+std::pair<double, double> inkSpan(const Item& it, int dpi) {
+    FontMeasure& m = fontMeasure(it.fontName, it.fontSize, it.bold, it.italic, it.underline, it.strike, dpi);
+    qsizetype first = 0, last = it.text.size();
+    while (first < last && it.text[first].isSpace()) ++first;
+    while (last > first && it.text[last - 1].isSpace()) --last;
+    if (first == last) return {it.px, it.px};
+    // The last character whole, a pair outside the basic plane included.
+    qsizetype lastAt = last - 1;
+    if (lastAt > first && it.text[lastAt].isLowSurrogate() && it.text[lastAt - 1].isHighSurrogate()) --lastAt;
+    const qsizetype firstSize = it.text[first].isHighSurrogate() && first + 1 < last ? 2 : 1;
+    const double mm = 25.4 / dpi;
+    const double left = m.width(it.text.left(first)) + m.ink(it.text.mid(first, firstSize)).first;
+    const double right = m.width(it.text.left(lastAt)) + m.ink(it.text.mid(lastAt, last - lastAt)).second;
+    return {it.px + left * mm, it.px + right * mm};
+}
+
 std::pair<double, double> Printer::inkOf(const QString& character) const {
     const int d = dpi();
     const auto [left, right] =

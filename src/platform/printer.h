@@ -252,6 +252,11 @@ Printer& printer();
 // one (what reaches the paper).
 QRectF textBox(const Item& text, int dpi = 600);
 QRectF inkBox(const Item& text, int dpi = 600);
+// Where the marks of a recorded text lie across the paper (millimetres from
+// the paper's left edge): from the left end of its first character's ink to
+// the right end of its last one's, blanks left aside. An empty or blank text
+// gives {px, px}.
+std::pair<double, double> inkSpan(const Item& text, int dpi = 600);
 
 // Forgets the font measures the printer keeps (after the fonts were set up anew).
 void clearMeasures();

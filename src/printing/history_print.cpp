@@ -105,7 +105,7 @@ void historyRow(const ROW_LAYOUT& L, qint32 index, int line) {
     const size_t date = cell();
     LIST_FIGURE_LEFT(left(date), right(date), L.xDate, y, LIST_DATE_TEXT(r.BIN_Y, r.BIN_M, r.BIN_D));
     const size_t keihi = cell();
-    LIST_FIT_FONT(r.KEIHI, 8, LIST_MIN_SIZE, right(keihi) - L.xKeihi);
+    LIST_FIT_FONT(r.KEIHI, 8, LIST_MIN_SIZE, PRT_TEXT_ROOM(L.xKeihi, right(keihi)));
     LIST_TEXT(L.xKeihi, y, r.KEIHI);
     cell();
     p.FontSize = 8;
@@ -113,28 +113,28 @@ void historyRow(const ROW_LAYOUT& L, qint32 index, int line) {
 
     const size_t subjectCell = cell();
     const QString subject = QString::number(r.NO_KY) + QChar(u' ') + r.KYOUKA;
-    const bool func = !r.FUNC_D.isEmpty();
-    // Within the room of the cell where it is narrower than the others.
-    LIST_FIT_FONT(subject, func ? 8 : 9, 5, std::min(L.cellWidth, right(subjectCell) - L.xSubject));
-    if (func) upper(y + 2.8);
-    LIST_TEXT(L.xSubject, y, subject);
-    if (func) {
+    // Within the room of the cell where it is narrower than the others; on
+    // two lines where the function class does not take the second.
+    if (!r.FUNC_D.isEmpty()) {
+        LIST_FIT_FONT(subject, 8, 5, std::min(L.cellWidth, PRT_TEXT_ROOM(L.xSubject, right(subjectCell))));
+        upper(y + 2.8);
+        LIST_TEXT(L.xSubject, y, subject);
         lower(y + 2.8);
         LIST_TEXT(L.xSubject, y + 2.8, LIST_FUNC_NAME(r.FUNC_NO));
+    } else {
+        LIST_WRAP_CELL(left(subjectCell), right(subjectCell), line, L.xSubject, subject, 9, L.cellWidth);
     }
 
-    cell();
-    const QString bunrui = r.NO_BU + QChar(u' ') + r.BUNRUI;
-    LIST_FIT_FONT(bunrui, 9, 5, L.cellWidth);
-    LIST_TEXT(L.xBunrui, y, bunrui);
+    // Classification, name and supplier: on one line where it fits, else on two.
+    const size_t bunrui = cell();
+    LIST_WRAP_CELL(left(bunrui), right(bunrui), line, L.xBunrui, r.NO_BU + QChar(u' ') + r.BUNRUI, 9, L.cellWidth);
 
-    cell();
-    LIST_FIT_FONT(r.NAME_D, 9, 5, L.cellWidth);
-    LIST_TEXT(L.xName, y, r.NAME_D);
+    const size_t name = cell();
+    LIST_WRAP_CELL(left(name), right(name), line, L.xName, r.NAME_D, 9, L.cellWidth);
 
-    cell();
+    const size_t makerCell = cell();
     const QString maker = r.MAKER + QChar(u' ') + r.MAKER_NO;
-    if (LIST_FIT_FONT(maker, 9, 5, L.cellWidth)) {
+    if (LIST_FIT_FONT(maker, 9, 5, std::min(L.cellWidth, PRT_TEXT_ROOM(L.xMaker, right(makerCell))))) {
         LIST_TEXT(L.xMaker, y, maker);
     } else {
         p.FontSize = 6;
@@ -145,9 +145,8 @@ void historyRow(const ROW_LAYOUT& L, qint32 index, int line) {
         LIST_TEXT(L.xMaker, y + 2.8, r.MAKER_NO);
     }
 
-    cell();
-    LIST_FIT_FONT(r.SHOP, 9, 5, L.wShop);
-    LIST_TEXT(L.xShop, y, r.SHOP);
+    const size_t shop = cell();
+    LIST_WRAP_CELL(left(shop), right(shop), line, L.xShop, r.SHOP, 9, L.wShop);
 
     p.FontSize = 9;
     const size_t qty = cell();
@@ -161,7 +160,7 @@ void historyRow(const ROW_LAYOUT& L, qint32 index, int line) {
                       MONEY_TEXT(ITEM_AMOUNT(r.B_MONY, r.ROW_QTY, r.TAX_K == 1, r.TAX)), 9);
 
     const size_t msg = cell();
-    if (LIST_FIT_FONT(r.MSG, 9, 5, L.wMsg)) {
+    if (LIST_FIT_FONT(r.MSG, 9, 5, std::min(L.wMsg, PRT_TEXT_ROOM(L.xMsg, right(msg))))) {
         LIST_TEXT(L.xMsg, y, r.MSG);
         return;
     }

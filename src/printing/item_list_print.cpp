@@ -24,7 +24,7 @@ void head(double x, double y, double size, const QString& text) {
 // or two lines, at 6 pt while they hold it, else at 5 pt.
 void remarksCell(const QString& msg, double y, int line) {
     prn::Printer& p = prn::printer();
-    if (LIST_FIT_FONT(msg, 9, 5, 18)) {
+    if (LIST_FIT_FONT(msg, 9, 5, std::min(18.0, PRT_TEXT_ROOM(266.5, 285)))) {
         LIST_TEXT(266.5, y, msg);
         return;
     }
@@ -126,7 +126,7 @@ void ZEMLO_LIST_ROW_PRT(qint32 rec, int line, int count) {
     }
 
     cell(2);
-    LIST_FIT_FONT(z.KEIHI, 8, LIST_MIN_SIZE, 8.5);
+    LIST_FIT_FONT(z.KEIHI, 8, LIST_MIN_SIZE, std::min(8.5, PRT_TEXT_ROOM(46.5, 55)));
     LIST_TEXT(46.5, y, z.KEIHI);
     cell(3);
     p.FontSize = 8;
@@ -141,19 +141,13 @@ void ZEMLO_LIST_ROW_PRT(qint32 rec, int line, int count) {
         lower(4, y + 2.8);
         LIST_TEXT(62.5, y + 2.8, LIST_FUNC_NAME(z.FUNC_NO));
     } else {
-        LIST_FIT_FONT(subject, 9, 5, 31);
-        LIST_TEXT(62.5, y, subject);
+        LIST_WRAP_CELL(62, 94, line, 62.5, subject, 9, 31);
     }
 
-    cell(5);
-    const QString bunrui = z.NO_BU + QChar(u' ') + z.BUNRUI;
-    LIST_FIT_FONT(bunrui, 9, 5, 31);
-    LIST_TEXT(94.5, y, bunrui);
+    LIST_WRAP_CELL(94, 126, line, 94.5, z.NO_BU + QChar(u' ') + z.BUNRUI, 9, 31);
 
-    // The name fits the room of its cell, up to the rule at 158.
-    cell(6);
-    LIST_FIT_FONT(z.NAME_D, 9, 5, 31.5);
-    LIST_TEXT(126.5, y, z.NAME_D);
+    // Name, supplier and place: on one line where it fits, else on two.
+    LIST_WRAP_CELL(126, 158, line, 126.5, z.NAME_D, 9, 32);
 
     cell(7);
     const QString maker = z.MAKER + QChar(u' ') + z.MAKER_NO;
@@ -168,14 +162,8 @@ void ZEMLO_LIST_ROW_PRT(qint32 rec, int line, int count) {
         LIST_TEXT(158.5, y + 2.8, z.MAKER_NO);
     }
 
-    cell(8);
-    LIST_FIT_FONT(z.SHOP, 9, 5, 19);
-    LIST_TEXT(188.5, y, z.SHOP);
-    if (!z.KEEP.isEmpty()) {
-        cell(9);
-        LIST_FIT_FONT(z.KEEP, 9, 5, 19);
-        LIST_TEXT(208.5, y, z.KEEP);
-    }
+    LIST_WRAP_CELL(188, 208, line, 188.5, z.SHOP, 9, 19);
+    if (!z.KEEP.isEmpty()) LIST_WRAP_CELL(208, 228, line, 208.5, z.KEEP, 9, 19);
 
     p.FontSize = 9;
     cell(10);

@@ -96,15 +96,20 @@ bool LIST_FIT_FONT(const QString& text, double start, double lowest, double widt
 }
 
 void LIST_CELL(double x1, double x2, int line) {
-    prn::printer().SetClip(x1, LIST_ROW_TOP(line), x2, LIST_ROW_BOTTOM(line));
+    prn::printer().SetClip(x1, LIST_ROW_TOP(line), x2 - PRT_TEXT_GAP, LIST_ROW_BOTTOM(line));
 }
 
 void LIST_CELL_UPPER(double x1, double x2, int line, double split) {
-    prn::printer().SetClip(x1, LIST_ROW_TOP(line), x2, split);
+    prn::printer().SetClip(x1, LIST_ROW_TOP(line), x2 - PRT_TEXT_GAP, split);
 }
 
 void LIST_CELL_LOWER(double x1, double x2, int line, double split) {
-    prn::printer().SetClip(x1, split, x2, LIST_ROW_BOTTOM(line));
+    prn::printer().SetClip(x1, split, x2 - PRT_TEXT_GAP, LIST_ROW_BOTTOM(line));
+}
+
+void LIST_WRAP_CELL(double x1, double x2, int line, double x, const QString& text, double start, double limit) {
+    PRT_WRAP_CELL(x1, LIST_ROW_TOP(line), x2, LIST_ROW_BOTTOM(line), x, LIST_ROW_Y(line), LIST_ROW_Y(line) + 2.8, text,
+                  {start, LIST_MIN_SIZE, limit, LIST_TWO_LINE_SIZE});
 }
 
 void LIST_TEXT(double x, double y, const QString& text) { PRT_TEXT(x, y, text); }

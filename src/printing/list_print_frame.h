@@ -50,7 +50,8 @@ inline double LIST_ROW_BOTTOM(int line) { return 27 + 6.5 * line; }
 
 // Texts printed from now on are cut at the cell between the column rules x1
 // and x2 on row line k: a text too long for its cell even at its smallest
-// size ends at the cell's rule instead of running over its neighbour. The
+// size ends PRT_TEXT_GAP before the cell's rule instead of running over its
+// neighbour. The
 // row routines hold a prn::ClipScope for the whole row, so that the clip
 // ends with the row.
 void LIST_CELL(double x1, double x2, int line);
@@ -88,6 +89,14 @@ bool LIST_FIT_FONT(const QString& text, double start, double lowest, double widt
 
 // The smallest size of the list prints' texts.
 inline constexpr double LIST_MIN_SIZE = 5;
+// The largest size of a text on two lines of a list row (the remarks' size).
+inline constexpr double LIST_TWO_LINE_SIZE = 6;
+
+// A text cell of a list row with room for a second line (PRT_WRAP_CELL): the
+// text at x on row line k, fitted on one line from `start` pt down to
+// LIST_MIN_SIZE narrower than `limit` mm, else on two lines 2.8 mm apart at
+// LIST_TWO_LINE_SIZE or smaller, down to LIST_MIN_SIZE.
+void LIST_WRAP_CELL(double x1, double x2, int line, double x, const QString& text, double start, double limit);
 
 // A figure (amount, price, count, percentage, date of digits) in the cell
 // between the rules at `ruleLeft` and `ruleRight`: whole and clear of both

@@ -37,7 +37,8 @@ void P_ZEMLO_LIST_COND_PRT() {
 void P_ZEMLO_LIST_FRAME_PRT() {
     LIST_PAGE_FRAME(282, kColumns, QStringLiteral("備品購入計画"), 8, [] {
         head(16, 21, 10, QStringLiteral("年度"));
-        head(24.5, 21, 8, QStringLiteral("経費区分"));
+        prn::printer().FontSize = 8;
+        PRT_TEXT_BEFORE(24.5, 21, QStringLiteral("経費区分"), 36);
         head(37.5, 20.5, 8, QStringLiteral("備品"));
         head(37.5, 23.5, 8, QStringLiteral("区分"));
         head(55, 20.5, 8, KUBUN_LEVEL_NAME[0]);
@@ -74,7 +75,7 @@ void P_ZEMLO_LIST_ROW_PRT(qint32 plan, int line) {
     const qint16 era = qint16(r.BY_W >= 3 && r.BY_W <= 5 ? r.BY_W : 0);
     LIST_FIGURE_LEFT(left(0), right(0), 16, y, grid_text::eraLetter(era) + QString::number(r.BY_Y).rightJustified(3, QChar(u' ')));
     cell(1);
-    LIST_FIT_FONT(r.KH_KUBUN, 10, LIST_MIN_SIZE, right(1) - 25);
+    LIST_FIT_FONT(r.KH_KUBUN, 10, LIST_MIN_SIZE, PRT_TEXT_ROOM(25, right(1)));
     LIST_TEXT(25, y, r.KH_KUBUN);
     cell(2);
     p.FontSize = 10;
@@ -83,22 +84,19 @@ void P_ZEMLO_LIST_ROW_PRT(qint32 plan, int line) {
     cell(3);
     const QString subject = QString::number(r.NO_KY) + QChar(u' ') + r.KYOUKA;
     const bool func = !r.FUNC_D.isEmpty();
-    LIST_FIT_FONT(subject, func ? 8 : 10, 5, 34);
-    if (func) upper(3, y + 2.8);
-    LIST_TEXT(45.5, y, subject);
     if (func) {
+        LIST_FIT_FONT(subject, 8, 5, 34);
+        upper(3, y + 2.8);
+        LIST_TEXT(45.5, y, subject);
         lower(3, y + 2.8);
         LIST_TEXT(46, y + 2.8, LIST_FUNC_NAME(r.FUNC_NO));
+    } else {
+        LIST_WRAP_CELL(left(3), right(3), line, 45.5, subject, 10, 34);
     }
 
-    cell(4);
-    const QString bunrui = r.NO_BU + QChar(u' ') + r.BUNRUI;
-    LIST_FIT_FONT(bunrui, 10, 5, 34);
-    LIST_TEXT(80.5, y, bunrui);
+    LIST_WRAP_CELL(left(4), right(4), line, 80.5, r.NO_BU + QChar(u' ') + r.BUNRUI, 10, 34);
 
-    cell(5);
-    LIST_FIT_FONT(r.NAME_D, 10, 5, 42);
-    LIST_TEXT(115.5, y, r.NAME_D);
+    LIST_WRAP_CELL(left(5), right(5), line, 115.5, r.NAME_D, 10, 42);
 
     // Maker and model on one line while they fit above 6 pt, else on two.
     cell(6);
@@ -114,9 +112,9 @@ void P_ZEMLO_LIST_ROW_PRT(qint32 plan, int line) {
         LIST_TEXT(158.5, y, maker);
     }
 
-    cell(7);
-    LIST_FIT_FONT(r.MSG, 10, 6, 31);
-    LIST_TEXT(198.5, y, r.MSG);
+    // The remarks on one line down to 6 pt, else on two at 6 pt.
+    PRT_WRAP_CELL(left(7), LIST_ROW_TOP(line), right(7), LIST_ROW_BOTTOM(line), 198.5, y, y + 2.8, r.MSG,
+                  {10, 6, 31, 6});
 
     p.FontSize = 10;
     if (r.COUNT_NOW >= 1) upper(8, y + 3.5);
@@ -127,10 +125,12 @@ void P_ZEMLO_LIST_ROW_PRT(qint32 plan, int line) {
         p.FontSize = 7;
         // The count held now between brackets, which stand in for its rules.
         const QString now = QString::number(r.COUNT_NOW);
+        // The closing bracket keeps its white before the rule at 238.
         LIST_TEXT(230.3, y + 3.5, QStringLiteral("("));
         const double open = 230.3 + p.TextWidth(QStringLiteral("("));
-        PRT_FIGURE_RIGHT(open - PRT_FIGURE_GAP, 237 + PRT_FIGURE_GAP, 237, y + 3.5, now, LIST_MIN_SIZE);
-        LIST_TEXT(237, y + 3.5, QStringLiteral(")"));
+        const double close = std::min(237.0, PRT_TEXT_ROOM(0, 238) - p.TextWidth(QStringLiteral(")")));
+        PRT_FIGURE_RIGHT(open - PRT_FIGURE_GAP, close + PRT_FIGURE_GAP, close, y + 3.5, now, LIST_MIN_SIZE);
+        LIST_TEXT(close, y + 3.5, QStringLiteral(")"));
     }
     p.FontSize = 10;
     cell(9);

@@ -68,12 +68,12 @@ void NOTE_S_FRAME_PRT(const NOTE_S_PRINT& how) {
     size(9);
     if (how.mode == 1) {
         const char16_t* heads[] = {u"現有数", u"登録数", u"移設増", u"廃棄数", u"移設減", u"現有数"};
-        for (int c = 0; c < 6; ++c) PRT_TEXT(174.5 + 10 * c, 21, QString::fromUtf16(heads[c]));
+        for (int c = 0; c < 6; ++c) PRT_TEXT_BEFORE(174.5 + 10 * c, 21, QString::fromUtf16(heads[c]), 184 + 10 * c);
     } else {
         for (int g = 0; g < 3; ++g) {
-            PRT_TEXT(174.5 + 30 * g, 21, QStringLiteral("登録数"));
-            PRT_TEXT(184.5 + 30 * g, 21, QStringLiteral("廃棄数"));
-            PRT_TEXT(194.5 + 30 * g, 21, QStringLiteral("  計"));
+            PRT_TEXT_BEFORE(174.5 + 30 * g, 21, QStringLiteral("登録数"), 184 + 30 * g);
+            PRT_TEXT_BEFORE(184.5 + 30 * g, 21, QStringLiteral("廃棄数"), 194 + 30 * g);
+            PRT_TEXT_BEFORE(194.5 + 30 * g, 21, QStringLiteral("  計"), 204 + 30 * g);
         }
     }
     size(8);
@@ -86,8 +86,8 @@ void NOTE_S_FRAME_PRT(const NOTE_S_PRINT& how) {
 // when it is still too wide at its smallest size: 10 points down to 5 in
 // steps of 0.2, the text starting 1 mm right of the cell's left rule.
 void fitted(double left, double right, double y, const QString& text) {
-    const prn::ClipScope clip(prn::printer(), left, y - 1, right, y + 4);
-    PRT_FONT_FIT(text, 10, 5, right - left - 1);
+    const prn::ClipScope clip(prn::printer(), left, y - 1, right - PRT_TEXT_GAP, y + 4);
+    PRT_FONT_FIT(text, 10, 5, PRT_TEXT_ROOM(left + 1, right));
     PRT_TEXT(left + 1, y, text);
     size(10);
 }

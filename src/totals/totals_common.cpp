@@ -228,9 +228,11 @@ void PRT_TEXT_CENTER(double left, double right, double y, const QString& text, d
     // A text that even its smallest size does not hold between the rules
     // starts clear of the left rule and is cut before the right one, as a
     // list's cell is: centred, it would run over both rules.
+    // It keeps the white before the rules either side of it.
     prn::Printer& p = prn::printer();
-    const prn::ClipScope cell(p, left, y - 2, right, y + 2 * p.TextHeight(text) + 2);
-    printFitted(y, text, room, [&](double width) {
+    const prn::ClipScope cell(p, left, y - 2, right - PRT_TEXT_GAP, y + 2 * p.TextHeight(text) + 2);
+    const double between = right - left - 2 * PRT_TEXT_GAP;
+    printFitted(y, text, room > 0 ? std::min(room, between) : between, [&](double width) {
         if (width > right - left - 2 * PRT_FIGURE_GAP) return left + PRT_FIGURE_GAP;
         return left + (right - left - width) / 2;
     });

@@ -8,6 +8,7 @@
 #include "category/category_fixture.h"
 #include "category/category_list_print.h"
 #include "category/category_print_dialog.h"
+#include "common/print_cells.h"
 #include "platform/printer.h"
 #include "common/printer_setup.h"
 #include "store/category_lists.h"
@@ -312,8 +313,18 @@ TEST_F(CategoryPrintDialog, CategoryPageFrameAndRowsStandWhereTheyBelong) {
                                                  QStringLiteral("分類"), QStringLiteral("品名"), QStringLiteral("機能"),
                                                  QStringLiteral("登録数"), QStringLiteral("廃棄数")}));
         EXPECT_DOUBLE_EQ(textAt(pg, 53, 26)->fontSize, 10);
-        EXPECT_DOUBLE_EQ(textAt(pg, 175.5, 26)->fontSize, 9);
-        EXPECT_DOUBLE_EQ(textAt(pg, 185.5, 26)->fontSize, 9);
+        // The counts' headings from 9 pt, as large as keeps them clear of
+        // their rules at 185 and 195.
+        for (const auto& [x, rule] : {std::pair(175.5, 185.0), std::pair(185.5, 195.0)}) {
+            const prn::Item* head = textAt(pg, x, 26);
+            EXPECT_GT(head->fontSize, 8);
+            EXPECT_LE(head->fontSize, 9);
+            prn::printer().FontName = head->fontName;
+            prn::printer().FontSize = head->fontSize;
+            EXPECT_LE(x + prn::printer().TextWidth(head->text), rule - PRT_TEXT_GAP + 1e-6);
+            prn::printer().FontSize = head->fontSize + 0.1;
+            EXPECT_GT(x + prn::printer().TextWidth(head->text), rule - PRT_TEXT_GAP);
+        }
         const prn::Item* school = pg.findText(SCHOOL_NAME);
         ASSERT_NE(school, nullptr);
         EXPECT_DOUBLE_EQ(school->y, 281);

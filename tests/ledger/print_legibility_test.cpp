@@ -10,6 +10,7 @@
 
 #include "category/category_list_print.h"
 #include "category/category_print_dialog.h"
+#include "common/print_cells.h"
 #include "ledger/ledger_print.h"
 #include "ledger/item_totals_prints.h"
 #include "ledger/item_totals_rows.h"
@@ -237,32 +238,39 @@ const prn::Item* textStarting(const prn::Page& page, const QString& start) {
     return nullptr;
 }
 
-// A cut text keeps its fitted size and place; only what lies past its
-// cell's rules is left off.
-TEST_F(RegisterPrintLegibility, ALedgerTextTooLongForItsCellKeepsItsSizeAndPlaceAndIsCutAtTheRule) {
+// The ledger's supplier and place too long for one line of their cells go
+// onto two lines, the second going on where the first stopped, whole and
+// clear of the rule on their right; a remark longer than two lines is cut
+// between two characters before the rule.
+TEST_F(RegisterPrintLegibility, ALedgerTextTooLongForOneLineGoesOnTwoAndOnlyWhatTwoDoNotHoldIsCut) {
     listEveryName(PrintKind::LEDGER_ALL);
     LEDGER_OPT = {};
     ASSERT_EQ(ZEMLO_NOTE_PRT(), 1);
     const prn::Page& page = rec->last().pages.at(0);
     struct Case {
-        QString start;
-        double size, left, right;  // the cell's rules (mm)
+        QString text;
+        double left, right;  // the cell's rules (mm)
     };
     const Case cases[] = {
-        {long_text::SHOP.left(5), 6, 80, 110},         // the supplier, before the purchase date
-        {long_text::KEEP.left(5), 6, 211, 236},        // the storage place, before the remarks
+        {long_text::SHOP, 80, 110},   // the supplier, before the purchase date
+        {long_text::KEEP, 211, 236},  // the storage place, before the remarks
     };
     for (const Case& c : cases) {
-        const prn::Item* it = textStarting(page, c.start);
-        ASSERT_NE(it, nullptr) << c.start.toStdString();
-        EXPECT_DOUBLE_EQ(it->fontSize, c.size) << c.start.toStdString();
-        EXPECT_NEAR(it->x, c.left + 0.5, 1e-6) << c.start.toStdString();
-        ASSERT_TRUE(it->clipped) << c.start.toStdString();
-        EXPECT_NEAR(it->clipX2 - it->clipX1, c.right - c.left, 1e-6) << c.start.toStdString();
-        EXPECT_NEAR(it->px - it->clipX1, 0.5, 1e-6) << c.start.toStdString();
-        // Cut between two characters, at the last one that ends before the rule.
-        EXPECT_GT(it->cutAfter, 0) << c.start.toStdString();
-        EXPECT_LE(prn::textBox(*it).right(), it->clipX2 + 1e-6) << c.start.toStdString();
+        SCOPED_TRACE(c.text.toStdString());
+        const prn::Item* first = textStarting(page, c.text.left(5));
+        ASSERT_NE(first, nullptr);
+        EXPECT_NEAR(first->x, c.left + 0.5, 1e-6);
+        EXPECT_EQ(first->cutAfter, 0);
+        ASSERT_LT(first->text.size(), c.text.size());
+        const prn::Item* second = textStarting(page, c.text.mid(first->text.size()));
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(first->text + second->text, c.text);  // whole, nothing lost between
+        EXPECT_NEAR(second->x, first->x, 1e-6);
+        EXPECT_NEAR(second->y - first->y, 2.6, 1e-6);
+        EXPECT_EQ(second->fontSize, first->fontSize);
+        EXPECT_GE(first->fontSize, 6);
+        for (const prn::Item* line : {first, second})
+            EXPECT_LE(line->x + prn::textBox(*line).width(), c.right - PRT_TEXT_GAP + 1e-6);
     }
     // A long remark at 6 pt: the first line filled to the frame at 275, the
     // second going on where it stopped and cut there.
@@ -279,8 +287,8 @@ TEST_F(RegisterPrintLegibility, ALedgerTextTooLongForItsCellKeepsItsSizeAndPlace
     EXPECT_TRUE(rest.startsWith(second->text));
     EXPECT_EQ(second->cutAfter, rest.size() - second->text.size());
     ASSERT_TRUE(second->clipped);
-    EXPECT_NEAR(second->clipX2 - second->clipX1, 275 - 236, 1e-6);
-    EXPECT_LE(prn::textBox(*second).right(), second->clipX2 + 1e-6);
+    EXPECT_NEAR(second->clipX2 - second->clipX1, 275 - PRT_TEXT_GAP - 236, 1e-6);
+    EXPECT_LE(prn::inkSpan(*second).second, second->clipX2 + 1e-6);
     // A text that fits its cell is not cut.
     const prn::Item* date = textStarting(page, QStringLiteral("R  5/"));
     ASSERT_NE(date, nullptr);
@@ -296,8 +304,9 @@ TEST_F(RegisterPrintLegibility, ALabelLineKeepsTheLabelsSizeAndIsCutAtTheLabelsE
     ASSERT_NE(remark, nullptr);
     EXPECT_NEAR(remark->fontSize, 4.0, 1e-6);
     ASSERT_TRUE(remark->clipped);
-    // The first label: 36 × 12 mm, its text 2 mm in from its left edge.
-    EXPECT_NEAR(remark->clipX2 - remark->clipX1, 36, 1e-4);
+    // The first label: 36 × 12 mm, its text 2 mm in from its left edge and
+    // cut before its right one.
+    EXPECT_NEAR(remark->clipX2 - remark->clipX1, 36 - PRT_TEXT_GAP, 1e-4);
     EXPECT_NEAR(remark->clipY2 - remark->clipY1, 12, 1e-4);
     EXPECT_NEAR(remark->px - remark->clipX1, 2, 1e-4);
     // Most of it is left off, between two characters at the label's edge.

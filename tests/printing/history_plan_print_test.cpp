@@ -1,5 +1,6 @@
 // The purchase-history list print, the purchase ledger and the plan list
 // print, through the recorder.
+#include "common/print_cells.h"
 #include "platform/forms.h"
 #include "print_fixture.h"
 #include "printing/list_print_dialog.h"
@@ -224,8 +225,11 @@ TEST_F(PlanListPrint, PlanPagesAreNotShiftedAndShowHoldingsTaxAndAmounts) {
     EXPECT_EQ(at(pg, QStringLiteral("("), y1 + 3.5).x, 230.3);
     const prn::Item& now = at(pg, QStringLiteral("12"), y1 + 3.5);
     EXPECT_EQ(now.fontSize, 7);
-    EXPECT_NEAR(now.x + widthOf(now), 237, 1e-6);
-    EXPECT_EQ(at(pg, QStringLiteral(")"), y1 + 3.5).x, 237);
+    // The closing bracket ends its white before the rule at 238; the count
+    // ends where it begins.
+    const prn::Item& close = at(pg, QStringLiteral(")"), y1 + 3.5);
+    EXPECT_NEAR(close.x + widthOf(close), 238 - PRT_TEXT_GAP, 1e-6);
+    EXPECT_NEAR(now.x + widthOf(now), close.x, 1e-6);
     EXPECT_EQ(at(pg, QStringLiteral("    1,000"), y1).x, 238.5);
     EXPECT_EQ(at(pg, QStringLiteral("外10%"), y1).x, 257);
     EXPECT_EQ(at(pg, QStringLiteral("    2,200"), y1).x, 265.5);

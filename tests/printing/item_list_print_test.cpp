@@ -223,18 +223,27 @@ TEST_F(ItemListPrint, TextsShrinkToTheirCellThenGoOnTwoLines) {
     EXPECT_GE(p.TextWidth(name.text), 31.5);
     EXPECT_FALSE(name.clipped);
 
-    // The supplier does not fit even at 5 pt: it ends at the last whole
-    // character before the rule at 208.
+    // The supplier does not fit on one line even at 5 pt: it goes on on a
+    // second, and what two lines at 5 pt do not hold is left off after the
+    // last whole character before the rule at 208.
     const prn::Item* shop = nullptr;
-    for (const prn::Item& it : pg.items)
+    const prn::Item* shop2 = nullptr;
+    for (const prn::Item& it : pg.items) {
         if (it.kind == prn::Item::Text && it.x == 188.5 && it.y == 27.5) shop = &it;
+        if (it.kind == prn::Item::Text && it.x == 188.5 && std::abs(it.y - 30.3) < 1e-9) shop2 = &it;
+    }
     ASSERT_NE(shop, nullptr);
+    ASSERT_NE(shop2, nullptr);
     EXPECT_EQ(shop->fontSize, 5);
-    EXPECT_TRUE(a.SHOP.startsWith(shop->text)) << shop->text.toStdString();
-    EXPECT_EQ(shop->cutAfter, a.SHOP.size() - shop->text.size());
-    EXPECT_LE(188.5 + widthOf(*shop), 208);
+    EXPECT_EQ(shop2->fontSize, 5);
+    EXPECT_EQ(shop->cutAfter, 0);
+    EXPECT_TRUE(a.SHOP.startsWith(shop->text + shop2->text)) << shop2->text.toStdString();
+    EXPECT_EQ(shop2->cutAfter, a.SHOP.size() - shop->text.size() - shop2->text.size());
+    EXPECT_GT(shop2->cutAfter, 0);
+    EXPECT_LE(188.5 + widthOf(*shop), 208 - PRT_TEXT_GAP + 1e-6);
+    EXPECT_LE(prn::inkSpan(*shop2).second, shop2->clipX2 + 1e-6);
     p.FontSize = 5;
-    EXPECT_GT(188.5 + p.TextWidth(a.SHOP.left(shop->text.size() + 1)), 208);
+    EXPECT_GT(188.5 + p.TextWidth(a.SHOP.left(shop->text.size() + 1)), 208 - PRT_TEXT_GAP);
 
     // Maker and model on two lines at 5 pt (the model is 29 mm or wider at 6 pt).
     const prn::Item& maker = at(pg, a.MAKER);

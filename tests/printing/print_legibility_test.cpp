@@ -48,13 +48,6 @@ QString allTexts(const prn::Document& doc) {
     return out;
 }
 
-// The first text item of a page that begins with `start` (nullptr when none).
-const prn::Item* textStarting(const prn::Page& page, const QString& start, double maxY = 1e9) {
-    for (const prn::Item& it : page.items)
-        if (it.kind == prn::Item::Text && !start.isEmpty() && it.text.startsWith(start) && it.y < maxY) return &it;
-    return nullptr;
-}
-
 // Where a text in the font of a printed item would end, in the print's own
 // millimetres (those of its rules), had it held `text`.
 double endOf(const prn::Item& it, const QString& text) {
@@ -162,11 +155,11 @@ TEST_F(PrintLegibility, ListPrintsKeepEveryTextInsideItsCell) {
     }
 }
 
-// A remark too long for its cell fills the first line to the cell's rule
-// and goes on on the second where the first stopped; only what lies past
-// the second line's end is left off. Every cut falls between two
-// characters, and a cut text keeps its place and fitted size.
-TEST_F(PrintLegibility, ATextTooLongForItsCellIsCutBetweenTwoCharactersAtTheCellsRule) {
+// A remark too long for its cell fills the first line to its room before
+// the cell's rule and goes on on the second where the first stopped; only
+// what lies past the second line's end is left off, between two
+// characters, the white before the rule kept.
+TEST_F(PrintLegibility, ATextTooLongForTwoLinesIsCutBetweenTwoCharactersBeforeTheCellsRule) {
     PRT_KIND = PrintKind::ITEM_LIST;
     ZEMLO_LIST_PRT();
     ASSERT_EQ(rec->documents.size(), 1u);
@@ -184,38 +177,119 @@ TEST_F(PrintLegibility, ATextTooLongForItsCellIsCutBetweenTwoCharactersAtTheCell
     ASSERT_NE(line2, nullptr);
     const prn::Item& first = *line1;
     const prn::Item& second = *line2;
+    const double end = 285 - PRT_TEXT_GAP;  // where a line may end at most
     const QString& msg = long_text::MSG100;
     ASSERT_TRUE(msg.startsWith(first.text)) << first.text.toStdString();
     EXPECT_EQ(first.fontSize, 5);
     EXPECT_EQ(first.cutAfter, 0);
-    EXPECT_LE(endOf(first), 285 + 1e-6);
-    EXPECT_GT(endOf(first, msg.left(first.text.size() + 1)), 285);  // filled to the rule
+    EXPECT_LE(endOf(first), end + 1e-6);
+    EXPECT_GT(endOf(first, msg.left(first.text.size() + 1)), end);  // filled to its room
     const QString rest = msg.mid(first.text.size());
     ASSERT_FALSE(second.text.isEmpty());
     EXPECT_TRUE(rest.startsWith(second.text)) << second.text.toStdString();  // no character lost between
     EXPECT_EQ(second.fontSize, 5);
     EXPECT_EQ(second.cutAfter, rest.size() - second.text.size());
     EXPECT_GT(second.cutAfter, 0);
-    EXPECT_LE(endOf(second), 285 + 1e-6);
-    EXPECT_GT(endOf(second, rest.left(second.text.size() + 1)), 285);
-
-    // The supplier fits nowhere at 5 pt in its 19 mm: it ends at the last
-    // whole character before the rule at 208.
-    const prn::Item* shop = textStarting(pg, long_text::SHOP.left(4));
-    ASSERT_NE(shop, nullptr);
-    EXPECT_EQ(shop->fontSize, 5);
-    EXPECT_EQ(shop->x, 188.5);
-    EXPECT_TRUE(long_text::SHOP.startsWith(shop->text));
-    EXPECT_EQ(shop->cutAfter, long_text::SHOP.size() - shop->text.size());
-    EXPECT_LE(endOf(*shop), 208 + 1e-6);
-    EXPECT_GT(endOf(*shop, long_text::SHOP.left(shop->text.size() + 1)), 208);
-    EXPECT_EQ(prn::inkBox(*shop), prn::textBox(*shop));  // no glyph cut through
+    EXPECT_LE(prn::inkSpan(second).second, end + 1e-6);
+    EXPECT_GT(endOf(second, rest.left(second.text.size() + 1)), end);
 
     // An amount is never cut: it shrinks into its cell and stays whole.
     const prn::Item& amount = at(pg, MONEY_TEXT(ZEMLO_AMOUNT(ZEMLO_DATA[0], false)));
     EXPECT_FALSE(amount.clipped);
     EXPECT_LT(amount.fontSize, 9);
     EXPECT_GE(amount.fontSize, LIST_MIN_SIZE);
+}
+
+// The texts a clerk reads to find an item on the shelf print whole: an
+// item name of 20 full-width characters (the field's limit), a long
+// supplier and a long place go onto two lines of their cell where one line
+// at the smallest size does not hold them, the second going on where the
+// first stopped, neither cut, both keeping their white before the rule.
+TEST_F(PrintLegibility, NamesSuppliersAndPlacesPrintWholeOnTwoLinesWhereOneDoesNotHoldThem) {
+    ASSERT_EQ(long_text::SHOP2.size(), 19);
+    struct Print {
+        const char* name;
+        std::function<void()> run;
+        QStringList texts;          // the long texts the print shows
+        std::vector<double> cells;  // where the texts of their cells begin
+    };
+    QStringList everything = long_text::itemNames();
+    everything << long_text::SHOP << long_text::SHOP2;
+    QStringList withPlaces = everything;
+    withPlaces << long_text::KEEP << long_text::KEEP2 << long_text::KEEP4;
+    const Print prints[] = {
+        {"item_list", [] { PRT_KIND = PrintKind::ITEM_LIST; ZEMLO_LIST_PRT(); }, withPlaces, {126.5, 188.5, 208.5}},
+        {"disposed_list", [] { PRT_KIND = PrintKind::DISPOSED_LIST; OUT_LIST_PRT(); }, {long_text::SHOP},
+         {126.5, 188.5, 208.5}},
+        {"purchase_history", [] { PRT_KIND = PrintKind::HISTORY_LIST; IN_LIST_PRT(); }, everything, {127.5, 193.5}},
+        {"purchase_ledger", [] { PRT_KIND = PrintKind::PURCHASE_LEDGER; IN_NOTE_PRT_JOB(); }, everything,
+         {118.5, 192.5}},
+        {"plan_list", [] { PRT_KIND = PrintKind::PLAN_LIST; P_ZEMLO_LIST_PRT(); }, long_text::itemNames(), {115.5}},
+    };
+    for (const Print& print : prints) {
+        SCOPED_TRACE(print.name);
+        rec->documents.clear();
+        print.run();
+        ASSERT_EQ(rec->documents.size(), 1u);
+        const prn::Page& pg = rec->last().pages.at(0);
+        for (const QString& text : print.texts) {
+            SCOPED_TRACE(text.toStdString());
+            // Each printing of the text: one line, or a first line with the
+            // rest on the line 2.8 mm under it at the same x.
+            int found = 0;
+            for (const prn::Item& it : pg.items) {
+                if (it.kind != prn::Item::Text || it.text.isEmpty() || !text.startsWith(it.text)) continue;
+                if (std::find(print.cells.begin(), print.cells.end(), it.x) == print.cells.end()) continue;
+                QString whole = it.text;
+                int cut = it.cutAfter;
+                for (const prn::Item& next : pg.items)
+                    if (whole.size() < text.size() && next.kind == prn::Item::Text && next.x == it.x &&
+                        std::abs(next.y - it.y - 2.8) < 1e-6 && text.mid(whole.size()).startsWith(next.text)) {
+                        whole += next.text;
+                        cut += next.cutAfter;
+                        EXPECT_EQ(next.fontSize, it.fontSize);
+                    }
+                ++found;
+                EXPECT_EQ(whole, text);
+                EXPECT_EQ(cut, 0);
+                EXPECT_GE(it.fontSize, LIST_MIN_SIZE);
+            }
+            EXPECT_GT(found, 0);
+        }
+    }
+}
+
+// A subject or classification longer than one line of its cell at the
+// smallest size goes on on the line under it, where the row has no
+// function class to show there.
+TEST_F(PrintLegibility, ALongSubjectAndClassificationGoOnTheirCellsSecondLine) {
+    const QString subject = QStringLiteral("理科第１分野（物理・化学・エネルギー領域）");
+    const QString classification = QStringLiteral("計測器・測定器具・実験用電源装置・記録計類");
+    ZEMLO_REC& z = ZEMLO_DATA[size_t(ZEMLO_INDEX[0].IDX)];
+    z.KYOUKA = subject;
+    z.FUNC_D.clear();
+    z.BUNRUI = classification;
+    PRT_KIND = PrintKind::ITEM_LIST;
+    ZEMLO_LIST_PRT();
+    ASSERT_EQ(rec->documents.size(), 1u);
+    const prn::Page& pg = rec->last().pages.at(0);
+    auto joined = [&pg](double x) {
+        QString text;
+        for (double y : {LIST_ROW_Y(1), LIST_ROW_Y(1) + 2.8})
+            for (const prn::Item& it : pg.items)
+                if (it.kind == prn::Item::Text && it.x == x && std::abs(it.y - y) < 1e-9) {
+                    EXPECT_EQ(it.cutAfter, 0) << it.text.toStdString();
+                    text += it.text;
+                }
+        return text;
+    };
+    EXPECT_EQ(joined(62.5), QString::number(z.NO_KY) + QChar(u' ') + subject);
+    EXPECT_EQ(joined(94.5), z.NO_BU + QChar(u' ') + classification);
+    PrintCheck check;
+    check.minFontSize = LIST_MIN_SIZE;
+    check.strikeOut = [](const prn::Item& line) { return line.kind == prn::Item::Line && line.x == 15 && line.x2 == 266; };
+    const QStringList faults = printFaults(rec->last(), check);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
 // Figures too long for their cells at the lists' smallest size shrink
@@ -266,6 +340,45 @@ TEST_F(PrintLegibility, AFigureShrinksBelowTheSmallestSizeRatherThanBeingCut) {
         const QStringList faults = printFaults(rec->last(), check);
         EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
         renderPrint(rec->last(), QStringLiteral("legibility_long_figures_") + QString::fromLatin1(print.name));
+    }
+}
+
+// The disposed list's totals print a group's amount (the count times the
+// unit amount) whole and half a millimetre clear of the rules of its cell,
+// from a 7-digit amount to the largest the register can hold (every item of
+// a full register at the largest price with tax), shrinking where it must.
+TEST_F(PrintLegibility, TheDisposedTotalsKeepEveryAmountWholeAndClearOfItsRules) {
+    struct Case {
+        const char* name;
+        qint32 price, taxMode, count;
+    };
+    const Case cases[] = {
+        {"seven_digits", 990000, 0, 4},
+        {"largest", 999999999, 1, ZEMLO_MAX},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZEMLO_REC& z = ZEMLO_DATA[size_t(OUT_LIST_VIEW[0].REC_NO)];
+        z.B_MONY = c.price;
+        z.TAX_K = c.taxMode;
+        z.TAX = 10;
+        const QString amount = MONEY_TEXT(qint64(c.count) * ZEMLO_AMOUNT(z, false));
+        rec->documents.clear();
+        PRT_KIND = PrintKind::DISPOSED_TOTALS;
+        LIST_JOB job;
+        job.rows.push_back(OUT_LIST_VIEW[0].REC_NO);
+        job.frame = ZEMLO_LIST_FRAME_PRT;
+        job.row = [&c](qint32 rec, int line) { ZEMLO_LIST_ROW_PRT(rec, line, c.count); };
+        LIST_PRT_JOB(job);
+        ASSERT_EQ(rec->documents.size(), 1u);
+        const prn::Item& a = at(rec->last().pages.at(0), amount);
+        EXPECT_EQ(a.cutBefore + a.cutAfter, 0);
+        EXPECT_FALSE(a.clipped);
+        PrintCheck check;
+        check.minFontSize = LIST_MIN_SIZE;
+        const QStringList faults = printFaults(rec->last(), check);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+        renderPrint(rec->last(), QStringLiteral("legibility_disposed_totals_") + QString::fromLatin1(c.name));
     }
 }
 
@@ -339,6 +452,40 @@ TEST_F(PlacePrintLegibility, StoragePlacePrintsFitAndCutTheirNames) {
     const prn::Item& place = at(rec->last().pages.at(0), long_text::KEEP);
     EXPECT_LT(place.fontSize, 10);
     EXPECT_FALSE(place.clipped);
+    w->Unload();
+    gui::settle();
+}
+
+// The detailed place list puts a classification longer than one line of its
+// cell on two, whole.
+TEST_F(PlacePrintLegibility, TheDetailedListPrintsALongClassificationWholeOnTwoLines) {
+    const QString classification = QStringLiteral("計測器・測定器具・実験用電源装置・記録計類");
+    for (qint32 i = 0; i < ZEMLO_COUNT; ++i) ZEMLO_DATA[size_t(i)].BUNRUI = classification;
+    KEEP_ROOM* w = open();
+    for (int p = 0; p < 3; ++p) w->KEEP_MARK[size_t(p)] = {1, 1};
+    w->KEEP_PAGE_COUNT();
+    rec->documents.clear();
+    press(w->B_PRT_SEL, QStringLiteral("保管場所別一覧表を印刷しますか？"));
+    ASSERT_EQ(rec->documents.size(), 1u);
+    const prn::Page& pg = rec->last().pages.at(0);
+    int rows = 0;
+    for (const prn::Item& first : pg.items) {
+        if (first.kind != prn::Item::Text || first.x != 95.5 || !first.text.contains(classification.left(4))) continue;
+        QString whole = first.text;
+        for (const prn::Item& second : pg.items)
+            if (second.kind == prn::Item::Text && second.x == 95.5 && std::abs(second.y - first.y - 2.8) < 1e-9) {
+                whole += second.text;
+                EXPECT_EQ(second.cutAfter, 0);
+            }
+        EXPECT_TRUE(whole.endsWith(QChar(u' ') + classification)) << whole.toStdString();
+        EXPECT_EQ(first.cutAfter, 0);
+        ++rows;
+    }
+    EXPECT_GT(rows, 0);
+    PrintCheck check;
+    check.minFontSize = LIST_MIN_SIZE;
+    const QStringList faults = printFaults(rec->last(), check);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
     w->Unload();
     gui::settle();
 }

@@ -1,5 +1,7 @@
 #include "support/print_check.h"
 
+#include "common/print_cells.h"
+
 #include <QRectF>
 #include <QRegularExpression>
 #include <cmath>
@@ -11,11 +13,14 @@ namespace {
 struct Rule {
     bool vertical;
     double at, from, to;  // x (or y) of the rule and its extent along it
+    double half;          // half its width (mm)
 };
 
-void addRule(std::vector<Rule>& rules, double x1, double y1, double x2, double y2) {
-    if (std::abs(x1 - x2) < 0.01) rules.push_back({true, x1, std::min(y1, y2), std::max(y1, y2)});
-    else if (std::abs(y1 - y2) < 0.01) rules.push_back({false, y1, std::min(x1, x2), std::max(x1, x2)});
+void addRule(std::vector<Rule>& rules, double x1, double y1, double x2, double y2, int lineWidth) {
+    // Line widths are printer pixels of the recorder's 600 dpi.
+    const double half = std::max(lineWidth, 1) * 25.4 / 600 / 2;
+    if (std::abs(x1 - x2) < 0.01) rules.push_back({true, x1, std::min(y1, y2), std::max(y1, y2), half});
+    else if (std::abs(y1 - y2) < 0.01) rules.push_back({false, y1, std::min(x1, x2), std::max(x1, x2), half});
 }
 
 // What of a text reaches the paper: its box less the blanks it begins and
@@ -37,17 +42,20 @@ QRectF inkOf(const prn::Item& it, bool cut = true) {
 QString quote(const QString& text) { return QStringLiteral("\"") + text.left(24) + QStringLiteral("\""); }
 
 // The nearest vertical rules left and right of a text's ink that run beside
-// its middle (NaN where there is none).
-std::pair<double, double> rulesBeside(const std::vector<Rule>& rules, const QRectF& ink) {
-    double left = std::numeric_limits<double>::quiet_NaN(), right = left;
+// its middle (nullptr where there is none).
+std::pair<const Rule*, const Rule*> rulesBeside(const std::vector<Rule>& rules, const QRectF& ink) {
+    const Rule* left = nullptr;
+    const Rule* right = nullptr;
     const double mid = ink.center().y(), centre = ink.center().x();
     for (const Rule& r : rules) {
         if (!r.vertical || r.from > mid || r.to < mid) continue;
-        if (r.at <= centre && !(r.at <= left)) left = r.at;
-        if (r.at > centre && !(r.at >= right)) right = r.at;
+        if (r.at <= centre && (!left || r.at > left->at)) left = &r;
+        if (r.at > centre && (!right || r.at < right->at)) right = &r;
     }
     return {left, right};
 }
+
+double atOf(const Rule* r) { return r ? r->at : std::numeric_limits<double>::quiet_NaN(); }
 
 // A text as wide as it would be at `size` points.
 double widthAt(const prn::Item& it, double size) {
@@ -87,12 +95,12 @@ QStringList printFaults(const prn::Document& doc, const PrintCheck& check, int l
                 texts.push_back({&it, ink});
             } else if (it.kind == prn::Item::Line) {
                 if (check.strikeOut && check.strikeOut(it)) continue;
-                addRule(rules, it.px, it.py, it.px2, it.py2);
+                addRule(rules, it.px, it.py, it.px2, it.py2, it.lineWidth);
             } else if (!it.filled) {
-                addRule(rules, it.px, it.py, it.px2, it.py);
-                addRule(rules, it.px, it.py2, it.px2, it.py2);
-                addRule(rules, it.px, it.py, it.px, it.py2);
-                addRule(rules, it.px2, it.py, it.px2, it.py2);
+                addRule(rules, it.px, it.py, it.px2, it.py, it.lineWidth);
+                addRule(rules, it.px, it.py2, it.px2, it.py2, it.lineWidth);
+                addRule(rules, it.px, it.py, it.px, it.py2, it.lineWidth);
+                addRule(rules, it.px2, it.py, it.px2, it.py2, it.lineWidth);
             }
         }
         const QRectF paper(0, 0, doc.paperWidthMm, doc.paperHeightMm);
@@ -100,7 +108,15 @@ QStringList printFaults(const prn::Document& doc, const PrintCheck& check, int l
             const Text& a = texts[i];
             const QString name = quote(a.item->text);
             const bool figure = isPrintFigure(a.item->text);
-            const auto [ruleLeft, ruleRight] = rulesBeside(rules, a.ink);
+            const auto [leftRule, rightRule] = rulesBeside(rules, a.ink);
+            const double ruleLeft = atOf(leftRule), ruleRight = atOf(rightRule);
+            // A text's marks from the rules' lines (a figure's gaps) and
+            // from their edges (the white before the right rule).
+            const auto [inkLeft, inkRight] = prn::inkSpan(*a.item);
+            const double fromLeft = leftRule ? inkLeft - ruleLeft : 1e9;
+            const double fromRight = rightRule ? ruleRight - inkRight : 1e9;
+            const double whiteRight = rightRule ? fromRight - rightRule->half : 1e9;
+            const double tol = 0.005;
             if (check.minFontSize > 0 && a.item->fontSize < check.minFontSize - 1e-6) {
                 // A figure goes below the smallest size only where that size
                 // would not hold it between its rules.
@@ -114,15 +130,18 @@ QStringList printFaults(const prn::Document& doc, const PrintCheck& check, int l
                                                                whole.right() > a.item->clipX2 + 1e-6);
                 if (a.item->cutBefore > 0 || a.item->cutAfter > 0 || clippedAcross)
                     fault(pg, name + QStringLiteral(" is a figure cut at its cell"));
-                const double tol = 0.01;
-                if (a.ink.left() < ruleLeft + check.figureGap - tol)
+                if (fromLeft < check.figureGap - tol)
                     fault(pg, name + QStringLiteral(" is %1 mm from the rule at x %2 mm")
-                                         .arg(a.ink.left() - ruleLeft, 0, 'f', 2)
+                                         .arg(fromLeft, 0, 'f', 2)
                                          .arg(ruleLeft, 0, 'f', 1));
-                if (a.ink.right() > ruleRight - check.figureGap + tol)
+                if (fromRight < check.figureGap - tol)
                     fault(pg, name + QStringLiteral(" is %1 mm from the rule at x %2 mm")
-                                         .arg(ruleRight - a.ink.right(), 0, 'f', 2)
+                                         .arg(fromRight, 0, 'f', 2)
                                          .arg(ruleRight, 0, 'f', 1));
+            } else if (whiteRight < check.textGap - tol) {
+                fault(pg, name + QStringLiteral(" keeps %1 mm of white before the rule at x %2 mm")
+                                     .arg(whiteRight, 0, 'f', 2)
+                                     .arg(ruleRight, 0, 'f', 1));
             }
             for (const QString& t : check.flowing) {
                 const QString& shown = a.item->text;
@@ -138,10 +157,11 @@ QStringList printFaults(const prn::Document& doc, const PrintCheck& check, int l
                     fault(pg, name + QStringLiteral(" loses characters before its second line ") + quote(below->text));
                     continue;
                 }
-                // Filled: one more character would have crossed the rule.
+                // Filled: one more character would have come nearer the
+                // rule than a text may (PRT_TEXT_GAP).
                 prn::Item longer = *a.item;
                 longer.text = t.left(shown.size() + 1);
-                if (!std::isnan(ruleRight) && longer.px + prn::textBox(longer).width() <= ruleRight + 1e-6)
+                if (rightRule && prn::textBox(longer).right() <= ruleRight - PRT_TEXT_GAP + 1e-6)
                     fault(pg, name + QStringLiteral(" leaves room on its line before ") + quote(below->text));
             }
             if (!paper.adjusted(-s, -s, s, s).contains(a.ink)) fault(pg, name + QStringLiteral(" leaves the paper"));

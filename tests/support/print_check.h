@@ -1,8 +1,9 @@
 #pragma once
 // What a reader of a printed page would find wrong with it: a text printed
-// over another, a text running across a rule, anything off the paper, a text
-// smaller than its print allows, a figure cut or touching a rule, a text on
-// two lines that loses characters between them. Texts are measured as they
+// over another, a text running across a rule or too close before one,
+// anything off the paper, a text smaller than its print allows, a figure cut
+// or too close to a rule, a text on two lines that loses characters between
+// them. Texts are measured as they
 // reach the paper (cut at their cell where the print cut them, without the
 // blanks they begin or end with).
 #include <QString>
@@ -22,9 +23,14 @@ struct PrintCheck {
     // Lines a print draws through its texts on purpose (a struck-out row of
     // a disposed item): they are not rules and are left out of the check.
     std::function<bool(const prn::Item& line)> strikeOut;
+    // The white every text keeps before the rule on its right: from the
+    // right end of its last character's ink to the rule's left edge (mm).
+    double textGap = 0.3;
     // Figures (isPrintFigure) are never cut, keep this much room from the
-    // rules either side of them, and are smaller than minFontSize only where
-    // that size would not fit them between those rules.
+    // rules either side of them (from the rule's line to the figure's ink,
+    // as the prints place them), and are smaller
+    // than minFontSize only where that size would not fit them between
+    // those rules.
     double figureGap = 0.5;
     // Texts that a print may run on two lines in one cell: where a beginning
     // of one stands in a cell with more of it on the line below, the first

@@ -32,6 +32,16 @@ protected:
         p.FontSize = size;
         return p.TextWidth(t);
     }
+    // Where the ink of a text printed at x 0 begins and ends.
+    static std::pair<double, double> ink(const QString& t, double size) {
+        prn::Item it;
+        it.text = t;
+        it.fontName = prn::printer().FontName;
+        it.fontSize = size;
+        return prn::inkSpan(it);
+    }
+    // Half the width of the rules drawn (1 printer pixel at 600 dpi).
+    static constexpr double kHalfRule = 25.4 / 600 / 2;
 };
 
 TEST_F(PrintCheckTest, FiguresAreTexts) {
@@ -50,12 +60,23 @@ TEST_F(PrintCheckTest, AFigureClearOfItsRulesAndWholeReadsClean) {
 
 TEST_F(PrintCheckTest, AFigureTouchingARuleIsNamed) {
     const QString price = QStringLiteral("1,980,000");
-    text(50.1, 21, price, 9);                          // 0.1 mm from the rule on its left
-    text(70 - width(QStringLiteral("12"), 9), 25, QStringLiteral("12"), 9);  // at the rule on its right
+    text(50.2 - ink(price, 9).first, 21, price, 9);  // its ink 0.2 mm from the rule on its left
+    text(70 - ink(QStringLiteral("12"), 9).second, 25, QStringLiteral("12"), 9);  // at the rule on its right
     const QStringList found = faults();
     ASSERT_EQ(found.size(), 2) << found.join(u'\n').toStdString();
-    EXPECT_TRUE(found[0].contains(QStringLiteral("\"1,980,000\" is 0.10 mm from the rule at x 50.0"))) << found[0].toStdString();
+    EXPECT_TRUE(found[0].contains(QStringLiteral("\"1,980,000\" is 0.20 mm from the rule at x 50.0"))) << found[0].toStdString();
     EXPECT_TRUE(found[1].contains(QStringLiteral("\"12\" is 0.00 mm from the rule at x 70.0"))) << found[1].toStdString();
+}
+
+// A text keeps 0.3 mm of white between its last mark and the rule's edge.
+TEST_F(PrintCheckTest, ATextTooNearTheRuleOnItsRightIsNamed) {
+    const QString near = QStringLiteral("保管場所"), clear = QStringLiteral("購入先");
+    text(70 - kHalfRule - 0.2 - ink(near, 9).second, 21, near, 9);
+    text(70 - kHalfRule - 0.32 - ink(clear, 9).second, 30, clear, 9);
+    const QStringList found = faults();
+    ASSERT_EQ(found.size(), 1) << found.join(u'\n').toStdString();
+    EXPECT_TRUE(found[0].contains(QStringLiteral("\"保管場所\" keeps 0.20 mm of white before the rule at x 70.0")))
+        << found[0].toStdString();
 }
 
 TEST_F(PrintCheckTest, AFigureCutAtItsCellIsNamed) {
