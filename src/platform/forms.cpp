@@ -28,6 +28,63 @@ void toFront(QWidget* w) {
     w->activateWindow();
 }
 
+bool canStandUnderQuestion(const QWidget* w) {
+    if (!w || !w->isWindow() || !w->isVisible()) return false;
+    switch (w->windowType()) {
+        case Qt::Popup:
+        case Qt::ToolTip:
+        case Qt::Tool:
+        case Qt::SplashScreen: return false;
+        default: return true;
+    }
+}
+
+namespace {
+QPointer<QWidget> g_lastActive;
+
+// Watches the whole program's keyboard:
+//  - the window that last had the keyboard, among the windows a question
+//    may stand over, so that a question asked while the window system has
+//    not yet given the keyboard back (a progress window just closed) still
+//    stands over the window that asks;
+//  - the mark of the control that has the keyboard. Qt draws the focus mark
+//    (the focus frame of a button that Enter and Space press) only while the
+//    window's WA_KeyboardFocusChange is set, and it clears the attribute on
+//    every focus change but Tab pressed and a shortcut: a focus put by the
+//    program (an Enter chain, a window's first control, the focus given back
+//    after a question) would hide where the next key goes. Any focus but a
+//    click shows the mark.
+class KeyboardWatch : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::FocusIn) {
+            if (o->isWidgetType() && static_cast<QFocusEvent*>(e)->reason() != Qt::MouseFocusReason)
+                static_cast<QWidget*>(o)->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+        } else if (e->type() == QEvent::WindowActivate) {
+            if (o->isWidgetType() && canStandUnderQuestion(static_cast<QWidget*>(o)))
+                g_lastActive = static_cast<QWidget*>(o);
+        }
+        return false;
+    }
+};
+
+void watchKeyboard() {
+    static QPointer<QCoreApplication> watched;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || watched == app) return;
+    watched = app;
+    app->installEventFilter(new KeyboardWatch(app));
+}
+}  // namespace
+
+QWidget* lastActiveWindow() {
+    watchKeyboard();
+    return canStandUnderQuestion(g_lastActive) ? g_lastActive.data() : nullptr;
+}
+
 namespace {
 QPointer<QWidget> g_frame;
 QPointer<QMdiArea> g_mdi;
@@ -105,6 +162,7 @@ Form::Form(const QString& name, QWidget* parent) : QWidget(parent) {
     setObjectName(name);
     g_all.append(this);
     if (!parent) setWindowFlags(Qt::Window);
+    watchKeyboard();
 }
 
 Form::~Form() {
@@ -475,6 +533,7 @@ bool Form::registerKind(const char* type, Form* (*get)()) {
 }
 
 void Form::setMainFrame(QWidget* frame, QMdiArea* mdi) {
+    watchKeyboard();
     g_frame = frame;
     g_mdi = mdi;
 }
