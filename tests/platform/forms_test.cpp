@@ -346,3 +346,31 @@ TEST_F(FormsTest, AShortMessageBoxIsWideEnoughForItsTitle) {
     });
     EXPECT_EQ(qt.msgBox(QStringLiteral("OK"), ui::vbOKOnly, title), ui::vbOK);
 }
+
+// A window shown in the moment after a question closed, before the window
+// system has given the keyboard to the next window (none has it: the
+// progress window of the copy that follows "バックアップを始めます"), gives the
+// keyboard back as it closes to the window that last had it, not to the main
+// window, which the window system would then raise over that window.
+TEST_F(FormsTest, AWindowShownWhileNoWindowHasTheKeyboardGivesItBackToTheLastThatHadIt) {
+    QWidget frame, backup, question;
+    Form::setMainFrame(&frame, nullptr);
+    for (QWidget* w : {&frame, &backup, &question}) {
+        w->resize(200, 100);
+        w->show();
+        w->activateWindow();
+        gui::settle();
+        ASSERT_EQ(QApplication::activeWindow(), w);
+    }
+    question.hide();
+    gui::settle();
+    ASSERT_EQ(QApplication::activeWindow(), nullptr) << "(the offscreen platform gives it to none)";
+    KEY_F* progress = FormInstance<KEY_F>::get();
+    progress->Show();
+    gui::settle();
+    EXPECT_EQ(QApplication::activeWindow(), progress);
+    progress->Unload();
+    gui::settle();
+    EXPECT_EQ(QApplication::activeWindow(), &backup);
+    Form::setMainFrame(nullptr, nullptr);
+}
