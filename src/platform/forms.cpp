@@ -28,6 +28,73 @@ void toFront(QWidget* w) {
     w->activateWindow();
 }
 
+bool canStandUnderQuestion(const QWidget* w) {
+    if (!w || !w->isWindow() || !w->isVisible()) return false;
+    switch (w->windowType()) {
+        case Qt::Popup:
+        case Qt::ToolTip:
+        case Qt::Tool:
+        case Qt::SplashScreen: return false;
+        default: return true;
+    }
+}
+
+namespace {
+// The windows that had the keyboard, the latest first.
+QList<QPointer<QWidget>> g_hadKeyboard;
+
+void hadKeyboard(QWidget* w) {
+    g_hadKeyboard.removeIf([w](const QPointer<QWidget>& p) { return !p || p == w; });
+    g_hadKeyboard.prepend(w);
+    constexpr int kKept = 16;
+    while (g_hadKeyboard.size() > kKept) g_hadKeyboard.removeLast();
+}
+
+// Watches the whole program's keyboard:
+//  - the windows that had the keyboard, among the windows a question may
+//    stand over, so that a question asked while the window system has
+//    not yet given the keyboard back (a progress window just closed) still
+//    stands over the window that asks;
+//  - the mark of the control that has the keyboard. Qt draws the focus mark
+//    (the focus frame of a button that Enter and Space press) only while the
+//    window's WA_KeyboardFocusChange is set, and it sets the attribute only
+//    where Tab or a shortcut moved the focus (newer Qt also clears it on any
+//    other move): a focus put by the program (an Enter chain, a window's
+//    first control, the focus given back after a question) would hide where
+//    the next key goes. Any focus but a click shows the mark.
+class KeyboardWatch : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::FocusIn) {
+            if (o->isWidgetType() && static_cast<QFocusEvent*>(e)->reason() != Qt::MouseFocusReason)
+                static_cast<QWidget*>(o)->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+        } else if (e->type() == QEvent::WindowActivate) {
+            if (o->isWidgetType() && canStandUnderQuestion(static_cast<QWidget*>(o)))
+                hadKeyboard(static_cast<QWidget*>(o));
+        }
+        return false;
+    }
+};
+
+void watchKeyboard() {
+    static QPointer<QCoreApplication> watched;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || watched == app) return;
+    watched = app;
+    app->installEventFilter(new KeyboardWatch(app));
+}
+}  // namespace
+
+QWidget* lastActiveWindow() {
+    watchKeyboard();
+    for (const QPointer<QWidget>& w : g_hadKeyboard)
+        if (canStandUnderQuestion(w)) return w.data();
+    return nullptr;
+}
+
 namespace {
 QPointer<QWidget> g_frame;
 QPointer<QMdiArea> g_mdi;
@@ -105,6 +172,7 @@ Form::Form(const QString& name, QWidget* parent) : QWidget(parent) {
     setObjectName(name);
     g_all.append(this);
     if (!parent) setWindowFlags(Qt::Window);
+    watchKeyboard();
 }
 
 Form::~Form() {
@@ -255,7 +323,11 @@ void Form::followFrame(int widthLess, int heightLess, int fixedWidth) {
 void Form::takeKeyboard() {
     QWidget* active = QApplication::activeWindow();
     if (!sub_) {
-        if (active && active != this) opener_ = active;
+        // Where a window has just closed and the window system has not yet
+        // given the keyboard to the next one, the opener is the window that
+        // last had it.
+        QWidget* opener = active && active->isVisible() ? active : lastActiveWindow();
+        if (opener && opener != this) opener_ = opener;
         return;
     }
     // A window in the frame: the frame has the keyboard (unless a modal
@@ -275,6 +347,7 @@ void Form::giveKeyboardBack() {
     if (active && active != this && active->isVisible()) return;  // another window took it
     QWidget* to = opener_.data();
     if (!to || to == this || !to->isVisible()) to = QApplication::activeModalWidget();
+    if (!to || to == this || !to->isVisible()) to = lastActiveWindow();
     if (!to || to == this || !to->isVisible()) to = g_frame.data();
     if (to && to != this && to->isVisible()) toFront(to);
 }
@@ -475,6 +548,7 @@ bool Form::registerKind(const char* type, Form* (*get)()) {
 }
 
 void Form::setMainFrame(QWidget* frame, QMdiArea* mdi) {
+    watchKeyboard();
     g_frame = frame;
     g_mdi = mdi;
 }

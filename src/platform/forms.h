@@ -249,6 +249,15 @@ private:
 // platform of the tests has no stacking: there it only takes the keyboard).
 void toFront(QWidget* w);
 
+// A window that a question may stand over: shown, and neither a pop-up, a
+// tip nor a tool window (the progress windows, which close by themselves).
+bool canStandUnderQuestion(const QWidget* w);
+// The window of those that last had the keyboard and is still shown
+// (nullptr when none is). It stands in for the active window in the moment
+// between a window closing and the window system giving the keyboard to the
+// next one.
+QWidget* lastActiveWindow();
+
 // The program icon that every window takes.
 QIcon programIcon();
 void setProgramIcon(const QIcon& icon);

@@ -8,6 +8,7 @@
 #pragma once
 #include <QPointer>
 #include <QWidget>
+#include <vector>
 
 namespace platform {
 
@@ -26,6 +27,20 @@ public:
 
     // True while a block holds `w` (or the frame it stands in).
     static bool blocked(const QWidget* w);
+
+    // While one lives, the windows that blocks grey out show as they are
+    // (a question asked in the middle of the work stands over the windows as
+    // the clerk knows them); their input stays refused.
+    class AsItIsMeanwhile {
+    public:
+        AsItIsMeanwhile();
+        ~AsItIsMeanwhile();
+        AsItIsMeanwhile(const AsItIsMeanwhile&) = delete;
+        AsItIsMeanwhile& operator=(const AsItIsMeanwhile&) = delete;
+
+    private:
+        std::vector<QPointer<QWidget>> shown_;
+    };
 
 private:
     QPointer<QWidget> target_;

@@ -89,7 +89,7 @@ void removeQtTranslationsForTests() {
     g_qtTexts = nullptr;
 }
 
-QuestionScope::QuestionScope() : hadKeyboard_(QApplication::activeWindow()) {
+QuestionScope::QuestionScope() : hadKeyboard_(dialogParent()) {
     while (const QCursor* c = QApplication::overrideCursor()) {
         taken_.push_back(*c);
         QApplication::restoreOverrideCursor();
@@ -135,8 +135,11 @@ QString boxText(const QString& prompt) {
 
 QWidget* dialogParent() {
     if (QWidget* m = QApplication::activeModalWidget()) return m;
+    QWidget* active = QApplication::activeWindow();
+    if (canStandUnderQuestion(active)) return active;
+    if (QWidget* last = lastActiveWindow()) return last;
     if (QWidget* f = Form::mainFrame()) return f;
-    return QApplication::activeWindow();
+    return active;
 }
 
 int QtBackend::msgBox(const QString& prompt, int style, const QString& title) {

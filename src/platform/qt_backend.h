@@ -7,6 +7,7 @@
 #include <QString>
 #include <vector>
 
+#include "platform/input_block.h"
 #include "platform/ui.h"
 
 class QWidget;
@@ -74,7 +75,9 @@ QString boxText(const QString& prompt);
 // back as they were when it ends, so the hourglass never hides that the
 // program waits. When it ends the keyboard goes back to the window that had
 // it before the question, where the window system gave it to none (a desktop
-// without a window manager leaves it nowhere when a dialog closes).
+// without a window manager leaves it nowhere when a dialog closes). Windows
+// that long work greys out (InputBlock) show as they are while the question
+// is up, their input still refused.
 class QuestionScope {
 public:
     QuestionScope();
@@ -85,10 +88,14 @@ public:
 private:
     std::vector<QCursor> taken_;  // the override pointers, innermost first
     QPointer<QWidget> hadKeyboard_;
+    InputBlock::AsItIsMeanwhile asItIs_;
 };
 
-// The parent for dialogs: the active modal window, else the main frame,
-// else the active window.
+// The parent of every question: the window that asks it, over which it
+// stands and which the window system keeps above the main window with it.
+// That is the modal window on top, else the window that has the keyboard
+// (the one that last had it where the window system has not yet given it to
+// the next, or where a progress window has it), else the main window.
 QWidget* dialogParent();
 
 }  // namespace platform

@@ -430,6 +430,7 @@ TEST_F(MasterEditor, AddProposesNumbersJumpsAndFilesTheEntryAtItsSortedPlace) {
     ASSERT_TRUE(w->B_ADD->isEnabled());
     gui::key(w->NAME_D->lineEdit(), Qt::Key_Return);
     EXPECT_TRUE(w->B_ADD->hasFocus());
+    EXPECT_TRUE(gui::focusMarked(w->B_ADD)) << "区分追加, which the next Enter presses, looks like the other buttons";
     gui::shot(frame, QStringLiteral("master_editor_entry_row"));
 
     // The slot after the last entry holds what a larger master left there.

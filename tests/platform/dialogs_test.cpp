@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/dialogs.h"
+#include "platform/forms.h"
 #include "platform/printer.h"
 #include "platform/qt_backend.h"
 #include "store/state.h"
@@ -311,4 +312,47 @@ TEST_F(Dialogs, ThePrinterSetUpSetsPdfFilesWithoutAFileName) {
     EXPECT_TRUE(prn::target().isPdf());
     EXPECT_EQ(readBytes(proposal), QByteArray("an earlier print"));
     EXPECT_EQ(msg.boxCount(), 0);
+}
+
+// The window a question stands over is the one that asks: the modal window
+// on top, else the window that has the keyboard. A progress window (a tool
+// window, which closes by itself) never holds a question: the window that
+// had the keyboard before it does; and so does the window that last had the
+// keyboard in the moment after a window closed, before the window system
+// gives the keyboard to the next one.
+TEST_F(Dialogs, AQuestionStandsOverTheWindowThatAsks) {
+    QWidget frame, backup, progress(nullptr, Qt::Tool);
+    platform::Form::setMainFrame(&frame, nullptr);
+    for (QWidget* w : {&frame, &backup, &progress}) w->resize(200, 100);
+    const auto activate = [](QWidget* w) {
+        w->show();
+        w->activateWindow();
+        gui::settle();
+        ASSERT_EQ(QApplication::activeWindow(), w);
+    };
+    activate(&frame);
+    EXPECT_EQ(platform::dialogParent(), &frame);
+    activate(&backup);
+    EXPECT_EQ(platform::dialogParent(), &backup);
+    activate(&progress);
+    EXPECT_EQ(platform::dialogParent(), &backup) << "asked while the progress window is up";
+    progress.hide();
+    gui::settle();
+    EXPECT_EQ(platform::dialogParent(), &backup) << "asked as the progress window has closed";
+    // The real box stands over it, and the keyboard is the window's after it.
+    platform::QtBackend qt;
+    QWidget* parent = nullptr;
+    gui::whenShown<QMessageBox>([&](QMessageBox* box) {
+        parent = box->parentWidget();
+        gui::click(box->buttons().front());
+    });
+    qt.msgBox(QStringLiteral("ファイルのコピーが終わりました"), ui::vbInformation, QStringLiteral("バックアップ"));
+    gui::settle();
+    EXPECT_EQ(parent, &backup);
+    EXPECT_EQ(QApplication::activeWindow(), &backup);
+    backup.hide();
+    frame.activateWindow();
+    gui::settle();
+    EXPECT_EQ(platform::dialogParent(), &frame);
+    platform::Form::setMainFrame(nullptr, nullptr);
 }

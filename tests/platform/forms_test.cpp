@@ -211,6 +211,38 @@ TEST_F(FormsTest, EscapeCancelsEnterPressesTheDefaultOrTheFocusedButton) {
     EXPECT_EQ(f->clicks, QStringList({"B_OTHER"}));
 }
 
+// Where the keys go is in sight also when the program's code put the
+// keyboard there (the last step of an Enter chain, a window's first control,
+// the keyboard given back after a question): the control is drawn with the
+// focus mark, as one reached by Tab.
+TEST_F(FormsTest, TheControlGivenTheKeyboardByCodeIsDrawnWithTheFocusMark) {
+    KEY_F* f = FormInstance<KEY_F>::get();
+    f->Show();
+    gui::settle();
+    EXPECT_TRUE(gui::focusMarked(f->BOX)) << "the window's first control";
+    const QImage unmarked = f->OTHER->grab().toImage();
+    f->OTHER->setFocus();
+    gui::settle();
+    EXPECT_TRUE(gui::focusMarked(f->OTHER));
+    EXPECT_NE(f->OTHER->grab().toImage(), unmarked) << "the button with the keyboard looks like the others";
+    gui::shot(f, QStringLiteral("focus_mark_put_by_code"));
+
+    // A question comes and goes: the button has the keyboard again, marked,
+    // also where nothing had marked the window before (as a window that the
+    // mouse alone has been used in).
+    f->setAttribute(Qt::WA_KeyboardFocusChange, false);
+    ASSERT_FALSE(gui::focusMarked(f->OTHER));
+    platform::QtBackend qt;
+    gui::whenShown<QMessageBox>([](QMessageBox* box) {
+        EXPECT_TRUE(gui::focusMarked(box->defaultButton())) << "the box's own button";
+        box->buttons().first()->click();
+    });
+    qt.msgBox(QStringLiteral("保存しました"), ui::vbOKOnly, ui::kTitle);
+    gui::settle();
+    EXPECT_TRUE(gui::focusMarked(f->OTHER));
+    f->Unload();
+}
+
 TEST_F(FormsTest, EveryWindowGetsPlainCombosAndWholeFigures) {
     // Controls made by hand in a window's load, without any helper.
     class RAW_F : public Form {
@@ -313,4 +345,32 @@ TEST_F(FormsTest, AShortMessageBoxIsWideEnoughForItsTitle) {
         box->buttons().first()->click();
     });
     EXPECT_EQ(qt.msgBox(QStringLiteral("OK"), ui::vbOKOnly, title), ui::vbOK);
+}
+
+// A window shown in the moment after a question closed, before the window
+// system has given the keyboard to the next window (none has it: the
+// progress window of the copy that follows "バックアップを始めます"), gives the
+// keyboard back as it closes to the window that last had it, not to the main
+// window, which the window system would then raise over that window.
+TEST_F(FormsTest, AWindowShownWhileNoWindowHasTheKeyboardGivesItBackToTheLastThatHadIt) {
+    QWidget frame, backup, question;
+    Form::setMainFrame(&frame, nullptr);
+    for (QWidget* w : {&frame, &backup, &question}) {
+        w->resize(200, 100);
+        w->show();
+        w->activateWindow();
+        gui::settle();
+        ASSERT_EQ(QApplication::activeWindow(), w);
+    }
+    question.hide();
+    gui::settle();
+    ASSERT_EQ(QApplication::activeWindow(), nullptr) << "(the offscreen platform gives it to none)";
+    KEY_F* progress = FormInstance<KEY_F>::get();
+    progress->Show();
+    gui::settle();
+    EXPECT_EQ(QApplication::activeWindow(), progress);
+    progress->Unload();
+    gui::settle();
+    EXPECT_EQ(QApplication::activeWindow(), &backup);
+    Form::setMainFrame(nullptr, nullptr);
 }

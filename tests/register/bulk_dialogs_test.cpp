@@ -251,6 +251,9 @@ TEST_F(BulkDispose, WithoutSelectedRowsNothingChangesAndEnterWalksTheBoxes) {
         EXPECT_EQ(QApplication::focusWidget(), d->BOUT_D);
         gui::key(d->BOUT_D, Qt::Key_Return);
         EXPECT_EQ(QApplication::focusWidget(), d->B_OK);
+        // "設定", which the next Enter presses, is marked as having the keyboard.
+        EXPECT_TRUE(gui::focusMarked(d->B_OK));
+        gui::shot(d, QStringLiteral("bulk_dialogs_disposal_enter_chain_end"));
         EXPECT_FALSE(d->isUnloaded());  // Enter does not apply
         // Enter on the focused "設定" presses it, as on any focused button.
         gui::key(d->B_OK, Qt::Key_Return);

@@ -1,5 +1,8 @@
 #include "support/gui.h"
 
+#include <QStyle>
+#include <QStyleOption>
+
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -273,6 +276,13 @@ QStringList coveredControls(QWidget* window) {
                    QStringLiteral("\" under ") + name(hit);
     }
     return out;
+}
+
+bool focusMarked(const QWidget* w) {
+    if (!w || !w->hasFocus()) return false;
+    QStyleOption o;
+    o.initFrom(w);
+    return (o.state & QStyle::State_HasFocus) && (o.state & QStyle::State_KeyboardFocusChange);
 }
 
 QString shot(QWidget* w, const QString& name) {

@@ -100,6 +100,11 @@ void whenShown(std::function<void(T*)> act, int timeoutMs = 5000) {
 // (the fixture fails a test that leaves one behind).
 int cancelPending();
 
+// True when `w` has the keyboard and the style draws the mark of it (the
+// focus frame): its style option holds both that it has the focus and that
+// its window shows where the keys go.
+bool focusMarked(const QWidget* w);
+
 // Renders a widget to ZEMLO_SHOT_DIR/name.png (shows it first when hidden).
 // Returns the file path.
 QString shot(QWidget* w, const QString& name);

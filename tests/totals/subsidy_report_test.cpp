@@ -273,6 +273,9 @@ TEST_F(SubsidyReport, TypingTheBaseAmounts) {
     typeBase(w, 0, 3, QStringLiteral("1,200,000"));
     EXPECT_FALSE(w->R_BASE[3]->isVisible());
     EXPECT_EQ(w->BASE_REC[3].R_BASE, 1200000);
+    // Enter left the cell for "閉じる", which the next Enter presses: it is marked.
+    EXPECT_TRUE(gui::focusMarked(w->B_CLOSE));
+    gui::shot(w, QStringLiteral("subsidy_report_enter_on_close"));
     Cells r = screen(w->D_LIST[0]);
     EXPECT_EQ(row(r, 1), (QStringList{"", "20,000", "1,200,000", "", "100,000"}));
     EXPECT_EQ(row(r, 3), (QStringList{"-10,000", "8,900", "1,185,000", "-18,000", "82,000"}));
