@@ -231,6 +231,7 @@ TEST_F(PrintLegibility, NamesSuppliersAndPlacesPrintWholeOnTwoLinesWhereOneDoesN
         rec->documents.clear();
         print.run();
         ASSERT_EQ(rec->documents.size(), 1u);
+        renderPrint(rec->last(), QStringLiteral("long_names_") + QString::fromLatin1(print.name), 300);
         const prn::Page& pg = rec->last().pages.at(0);
         for (const QString& text : print.texts) {
             SCOPED_TRACE(text.toStdString());
