@@ -12,70 +12,12 @@
 # A tool to run by hand (it installs xvfb, xdotool and imagemagick when they
 # are missing); make test does not run it. It leaves the program's files, its
 # settings and its lock in a temporary folder, removed at the end.
-set -u
+tool=$0
+packages="xdotool:xdotool import:imagemagick compare:imagemagick"
+. "$(dirname "$0")/virtual_desktop.sh" "$@"
 
-if [ "${1:-}" = "--inside" ]; then
-    shift
-    inside=1
-else
-    inside=0
-fi
-shots=${1:?usage: tools/keyboard_check.sh <screenshot folder> [build folder]}
-here=$(cd "$(dirname "$0")/.." && pwd)
-build=${2:-$here/build}
-
-if [ $inside = 0 ]; then
-    missing=""
-    command -v xvfb-run >/dev/null || missing="$missing xvfb"
-    command -v xdotool >/dev/null || missing="$missing xdotool"
-    command -v import >/dev/null || missing="$missing imagemagick"
-    command -v compare >/dev/null || missing="$missing imagemagick"
-    if [ -n "$missing" ]; then
-        if [ "$(id -u)" != 0 ]; then SUDO=sudo; else SUDO=; fi
-        $SUDO apt-get update -qq && DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq $missing || exit 1
-    fi
-    if [ ! -x "$build/zemlo2" ] || [ ! -x "$build/zemlo_sample_register" ]; then
-        cmake --build "$build" --target zemlo2 zemlo_sample_register || exit 1
-    fi
-    mkdir -p "$shots" || exit 1
-    rm -f "$shots"/[0-9][0-9]-*.png
-    shots=$(cd "$shots" && pwd)
-    build=$(cd "$build" && pwd)
-    # A school office's screen.
-    exec xvfb-run -a -s "-screen 0 1366x768x24" "$0" --inside "$shots" "$build"
-fi
-
-# ---- inside the virtual display
-tmp=$(mktemp -d)
-prog=$tmp/program
-mkdir -p "$prog" "$tmp/config" "$tmp/runtime" "$tmp/home"
-chmod 700 "$tmp/runtime"
-"$build/zemlo_sample_register" "$prog" 300 >/dev/null || exit 1
-# The program's folder is its executable's: the register lies beside it.
-cp "$build/zemlo2" "$prog/zemlo2"
-export XDG_CONFIG_HOME=$tmp/config XDG_RUNTIME_DIR=$tmp/runtime HOME=$tmp/home
-export QT_QPA_PLATFORM=xcb
-
-"$prog/zemlo2" >"$tmp/program.log" 2>&1 &
-pid=$!
-finish() {
-    kill "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-    rm -rf "$tmp"
-}
-trap finish EXIT
-
-step=0
-shot() {  # shot <name>: the whole screen into the folder, named in $taken
-    step=$((step + 1))
-    taken=$(printf '%s/%02d-%s.png' "$shots" "$step" "$1")
-    import -window root "$taken"
-}
 changed() {  # changed <before> <after>: the number of pixels that differ
     compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1
-}
-focus() {  # the name of the window that has the X keyboard focus
-    xdotool getwindowfocus getwindowname 2>/dev/null || echo "(none)"
 }
 press() {  # press <keys>: a real key press through the X server, then time to draw
     xdotool key --clearmodifiers "$@"
@@ -109,10 +51,6 @@ opens() {
     results+=("$2 opened; keyboard focus on: $(focus)")
 }
 
-if ! xdotool search --sync --onlyvisible --name 'ゼムロ' >/dev/null 2>&1; then
-    echo "the program did not show its window" >&2
-    exit 1
-fi
 sleep 3
 shot start
 results+=("at start; keyboard focus on: $(focus)")
