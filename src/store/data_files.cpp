@@ -107,9 +107,11 @@ bool stillKnown(Known& k, const QString& path) {
     return true;
 }
 
-void remember(const QString& path, std::vector<QByteArray> bytes) {
+// What the file at `path` is now, after a read (`stamp` of the file read)
+// or a write.
+void remember(const QString& path, const files::Stamp& stamp, std::vector<QByteArray> bytes) {
     Known& k = g_known[keyOf(path)];
-    k.stamp = files::stampOf(path);
+    k.stamp = stamp;
     k.bytes = std::move(bytes);
     k.keptBeside.clear();
 }
@@ -157,7 +159,7 @@ Choice ask(const QString& path, const QString& ownBeside, const QString& outside
 
 bool writeAndRemember(const QString& path, const std::vector<QByteArray>& parts) {
     if (!files::writeAtomic(path, parts)) return false;
-    if (isRegisterFile(QFileInfo(path).fileName())) remember(path, parts);
+    remember(path, files::stampOf(path), parts);
     return true;
 }
 
@@ -191,10 +193,7 @@ bool readWhole(const QString& path, QByteArray* out, bool remember) {
     if (f.error() != QFileDevice::NoError) return false;
     *out = bytes;
     if (remember) {
-        Known& k = g_known[keyOf(path)];
-        k.stamp = stamp;
-        k.bytes = {bytes};
-        k.keptBeside.clear();
+        store::remember(path, stamp, {bytes});
         TABLES_TO_READ &= ~tableOf(QFileInfo(path).fileName());
     }
     return true;
@@ -219,16 +218,13 @@ bool writeFile(const QString& folder, const QString& name, const QByteArray& byt
 bool writeFile(const QString& folder, const QString& name, const std::vector<QByteArray>& parts) {
     if (folder.isEmpty()) return false;
     const QString path = fileutil::locate(folder, name);
-    auto known = g_known.find(keyOf(path));
-    if (known == g_known.end() || !isRegisterFile(name)) return writeAndRemember(path, parts);
+    if (!isRegisterFile(name)) return files::writeAtomic(path, parts);
+    const QString key = keyOf(path);
+    const auto known = g_known.find(key);
+    if (known == g_known.end()) return writeAndRemember(path, parts);
 
     // The table waits to be read again: its saves go beside the file.
-    if (!known->keptBeside.isEmpty()) {
-        const QString beside = known->keptBeside;
-        if (!files::writeAtomic(beside, parts)) return false;
-        g_known[keyOf(path)].keptBeside = beside;
-        return true;
-    }
+    if (!known->keptBeside.isEmpty()) return files::writeAtomic(known->keptBeside, parts);
     // Still the file the program knows, or gone (nothing there to lose).
     if (stillKnown(*known, path) || !QFileInfo(path).isFile()) return writeAndRemember(path, parts);
 
@@ -240,19 +236,20 @@ bool writeFile(const QString& folder, const QString& name, const std::vector<QBy
     const QString own = besidePath(path, kOwnTag);
     if (!g_ask) {
         if (!files::writeAtomic(own, parts)) return false;
-        g_known[keyOf(path)].keptBeside = own;
+        known->keptBeside = own;
         g_keptWhileUnasked << QFileInfo(path).fileName() + QStringLiteral(" → ") + QFileInfo(own).fileName();
         return true;
     }
     const QString outside = besidePath(path, kOutsideTag);
+    // The question lets events in: `known` is looked up again after it.
     if (ask(path, own, outside) == Choice::KeepOnDisk) {
         if (!files::writeAtomic(own, parts)) return false;
-        g_known[keyOf(path)].keptBeside = own;
+        g_known[key].keptBeside = own;
         tableToRead(name);
         return true;
     }
-    // The version on disk is kept first, whole and with its time, then
-    // replaced.
+    // The version on disk is kept first, whole and with its time, through the
+    // atomic writer (synced before the original is replaced), then replaced.
     QByteArray theirs;
     const QDateTime theirTime = QFileInfo(path).lastModified();
     if (!readWhole(path, &theirs) || !files::writeAtomic(outside, theirs)) return false;
