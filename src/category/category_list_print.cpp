@@ -82,37 +82,15 @@ void KUBUN_LIST_ROW_PRT(qint32 e, qint32 n, double kubunX) {
     if (e < 0 || e >= masterEnd()) return;
     const KUBUN_REC& k = KUBUN_DATA[size_t(e)];
     const double y = KUBUN_LIST_ROW_Y(n);
-    // Each name is fitted into its cell, 10 points down to 5, and cut at the
-    // cell's rules when it is still too wide.
-    auto cell = [&](double left, double right) { return prn::ClipScope(p, left, y - 1, right - PRT_TEXT_GAP, y + 4); };
+    // Each name is fitted into its cell, 10 points down to 5, and goes on
+    // a second line where one does not hold it; only a name two lines do
+    // not hold is cut, and marked.
     PRT_FIGURE_FIELD(15, 25, 15, y, QString::number(n), 5, 5);
-    {
-        const auto clip = cell(25, 40);
-        PRT_FONT_FIT(k.KUBUN, 10, 5, std::min(40 - kubunX - 0.5, PRT_TEXT_ROOM(kubunX, 40)));
-        LIST_TEXT(kubunX, y, k.KUBUN);
-    }
-    {
-        const auto clip = cell(40, 80);
-        const QString subject = QString::number(k.NO_KY) + QChar(u' ') + k.KYOUKA;
-        PRT_FONT_FIT(subject, 10, 5, std::min(39.0, PRT_TEXT_ROOM(41, 80)));
-        LIST_TEXT(41, y, subject);
-    }
-    {
-        const auto clip = cell(80, 121);
-        const QString bunrui = k.NO_BU + QChar(u' ') + k.BUNRUI;
-        PRT_FONT_FIT(bunrui, 10, 5, std::min(40.0, PRT_TEXT_ROOM(81, 121)));
-        LIST_TEXT(81, y, bunrui);
-    }
-    {
-        const auto clip = cell(121, 166);
-        PRT_FONT_FIT(k.NAME_D, 10, 5, std::min(44.0, PRT_TEXT_ROOM(122, 166)));
-        LIST_TEXT(122, y, k.NAME_D);
-    }
-    {
-        const auto clip = cell(166, 175);
-        PRT_FONT_FIT(k.FUNC_D, 10, 5, std::min(8.0, PRT_TEXT_ROOM(167, 175)));
-        LIST_TEXT(167, y, k.FUNC_D);
-    }
+    PRT_ROW5_CELL(25, 40, kubunX, y, k.KUBUN, 10, 40 - kubunX - 0.5);
+    PRT_ROW5_CELL(40, 80, 41, y, QString::number(k.NO_KY) + QChar(u' ') + k.KYOUKA, 10, 39);
+    PRT_ROW5_CELL(80, 121, 81, y, k.NO_BU + QChar(u' ') + k.BUNRUI, 10, 40);
+    PRT_ROW5_CELL(121, 166, 122, y, k.NAME_D, 10, 44);
+    PRT_ROW5_CELL(166, 175, 167, y, k.FUNC_D, 10, 8);
     p.FontSize = 10;
     countCell(175, y, k.IN_CNT);
     countCell(185, y, k.OUT_CNT);
@@ -153,7 +131,7 @@ int KUBUN_LIST_RUN(const std::vector<KUBUN_LIST_GROUP>& groups, const QString& e
             prn::Printer& p = prn::printer();
             p.FontName = kMincho;
             p.FontSize = 10;
-            LIST_TEXT(20, 17, line);
+            PRT_TEXT_UPTO(20, 17, line, 195 - PRT_TEXT_GAP, 5);
         }
     };
     job.drawRow = [&](int r) {

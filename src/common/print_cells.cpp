@@ -97,6 +97,28 @@ void PRT_TEXT_BEFORE(double x, double y, const QString& text, double ruleRight) 
     p.FontSize = size;
 }
 
+void PRT_TEXT_BETWEEN(double x1, double x2, double x, double y, const QString& text) {
+    PRT_TEXT_BEFORE(std::max(x, x1 + PRT_TEXT_GAP), y, text, x2);
+}
+
+void PRT_TEXT_UPTO(double x, double y, const QString& text, double end, double lowest) {
+    prn::Printer& p = prn::printer();
+    const double size = p.FontSize;
+    const double room = end - x;
+    if (p.TextWidth(text) < room) {
+        PRT_TEXT(x, y, text);
+        return;
+    }
+    const double height = p.TextHeight(text);
+    PRT_FONT_FIT(text, size, std::min(size, lowest), room);
+    const double lower = (height - p.TextHeight(text)) / 2;
+    {
+        const prn::ClipScope line(p, x, y - height, end, y + 2 * height);
+        PRT_TEXT(x, y + lower, text);
+    }
+    p.FontSize = size;
+}
+
 std::pair<QString, QString> LIST_TWO_LINE_SPLIT(const QString& text, double width) {
     const qsizetype n = prn::printer().fitLength(text, width);
     return {text.left(n), text.mid(n)};
@@ -124,22 +146,85 @@ bool twoLinesHold(const QString& text, double room) {
 
 }  // namespace
 
+namespace {
+
+// Sizes are counted in tenths of a point, so that the steps stay exact.
+int tenthsOf(double size) { return int(std::lround(size * 10)); }
+
+// One line of a cell: the text fitted from `start` down by `step` to
+// `lowest`, printed where it is narrower than `width`. Returns whether it
+// was.
+bool oneLine(double x1, double top, double x2, double bottom, double x, double y, const QString& text, double start,
+             double lowest, double width, double step, bool centred) {
+    prn::Printer& p = prn::printer();
+    PRT_FONT_FIT(text, start, lowest, width, step);
+    if (p.TextWidth(text) >= width) return false;
+    const prn::ClipScope cell(p, x1, top, x2 - PRT_TEXT_GAP, bottom);
+    PRT_TEXT(x, centred ? top + (bottom - top - p.TextHeight(text)) / 2 : y, text);
+    return true;
+}
+
+}  // namespace
+
 int PRT_WRAP_CELL(double x1, double top, double x2, double bottom, double x, double y1, double y2,
                   const QString& text, const PRT_WRAP& wrap) {
     prn::Printer& p = prn::printer();
     const double room = PRT_TEXT_ROOM(x, x2);
-    PRT_FONT_FIT(text, wrap.start, wrap.lowest, std::min(wrap.limit, room), wrap.step);
-    if (p.TextWidth(text) < std::min(wrap.limit, room)) {
-        const prn::ClipScope cell(p, x1, top, x2 - PRT_TEXT_GAP, bottom);
-        PRT_TEXT(x, y1, text);
+    const double oneLowest = wrap.oneLine > 0 ? wrap.oneLine : wrap.lowest;
+    if (oneLine(x1, top, x2, bottom, x, y1, text, wrap.start, oneLowest, std::min(wrap.limit, room), wrap.step,
+                wrap.centred))
         return 1;
-    }
-    // Sizes are counted in tenths of a point, so that the steps stay exact.
-    int tenths = int(std::lround(std::max(wrap.twoLines, wrap.lowest) * 10));
-    const int lowest = int(std::lround(wrap.lowest * 10)), step = std::max(1, int(std::lround(wrap.step * 10)));
+    int tenths = tenthsOf(std::max(wrap.twoLines, wrap.lowest));
+    const int lowest = tenthsOf(wrap.lowest), step = std::max(1, tenthsOf(wrap.step));
     for (p.FontSize = tenths / 10.0; tenths - step >= lowest && !twoLinesHold(text, room); p.FontSize = tenths / 10.0)
         tenths -= step;
     if (!twoLinesHold(text, room)) p.FontSize = wrap.lowest;
     PRT_TWO_LINE_CELL(x1, top, x2, bottom, x, y1 - wrap.lift, y2, text);
     return 2;
+}
+
+void PRT_OVER_CELL(double x1, double top, double x2, double bottom, double x, double y1, double y2,
+                   const QString& upper, const QString& lower, double from, double lowest, double limit,
+                   double step) {
+    prn::Printer& p = prn::printer();
+    const double width = std::min(limit, PRT_TEXT_ROOM(x, x2));
+    // The wider of the two decides; measured once at the first size, then
+    // from the size that width suggests.
+    PRT_FONT_FIT(p.TextWidth(upper) >= p.TextWidth(lower) ? upper : lower, from, lowest, width, step);
+    const int low = tenthsOf(lowest), by = std::max(1, tenthsOf(step));
+    for (int t = tenthsOf(p.FontSize); t - by >= low && std::max(p.TextWidth(upper), p.TextWidth(lower)) >= width;) {
+        t -= by;
+        p.FontSize = t / 10.0;
+    }
+    {
+        const prn::ClipScope cell(p, x1, top, x2 - PRT_TEXT_GAP, y2);
+        PRT_TEXT(x, y1, upper);
+    }
+    const prn::ClipScope cell(p, x1, y2, x2 - PRT_TEXT_GAP, bottom);
+    PRT_TEXT(x, y2, lower);
+}
+
+int PRT_SUBJECT_CELL(double x1, double top, double x2, double bottom, double x, double y1, double y2,
+                     const QString& subject, const QString& below, const PRT_WRAP& wrap, double overFrom) {
+    if (below.isEmpty()) return PRT_WRAP_CELL(x1, top, x2, bottom, x, y1, y2, subject, wrap);
+    PRT_OVER_CELL(x1, top, x2, bottom, x, y1 - wrap.lift, y2, subject, below, overFrom, wrap.lowest, wrap.limit,
+                  wrap.step);
+    return 2;
+}
+
+int PRT_MAKER_CELL(double x1, double top, double x2, double bottom, double x, double y1, double y2,
+                   const QString& maker, const QString& model, const PRT_WRAP& wrap) {
+    const QString both = maker + QChar(u' ') + model;
+    const double width = std::min(wrap.limit, PRT_TEXT_ROOM(x, x2));
+    if (oneLine(x1, top, x2, bottom, x, y1, both, wrap.start, wrap.oneLine > 0 ? wrap.oneLine : wrap.lowest, width,
+                wrap.step, wrap.centred))
+        return 1;
+    PRT_OVER_CELL(x1, top, x2, bottom, x, y1 - wrap.lift, y2, maker, model, wrap.twoLines, wrap.lowest, wrap.limit,
+                  wrap.step);
+    return 2;
+}
+
+int PRT_ROW5_CELL(double x1, double x2, double x, double y, const QString& text, double start, double limit,
+                  double lowest) {
+    return PRT_WRAP_CELL(x1, y - 1, x2, y + 4, x, y, y + 1.55, text, {start, lowest, limit, 6, 0.2, 0.7});
 }

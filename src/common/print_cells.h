@@ -56,6 +56,18 @@ inline double PRT_TEXT_ROOM(double x, double x2) { return x2 - PRT_TEXT_GAP - x;
 // as it was.
 void PRT_TEXT_BEFORE(double x, double y, const QString& text, double ruleRight);
 
+// A heading in its cell between the rules at x1 and x2, at x where that
+// keeps PRT_TEXT_GAP from the left rule (else that far from it), then as
+// PRT_TEXT_BEFORE the right rule: white on both sides.
+void PRT_TEXT_BETWEEN(double x1, double x2, double x, double y, const QString& text);
+
+// A heading or other text of one line at (x, y) that ends before x `end`
+// (a rule, or the start of a text beside it): in the size in force or
+// smaller, down to `lowest`, its middle kept on the line's; where not even
+// `lowest` holds it, cut after a whole character and marked. The size in
+// force is left as it was.
+void PRT_TEXT_UPTO(double x, double y, const QString& text, double end, double lowest);
+
 // Splits a text in two lines at the printer's font in force: the first line
 // is the longest beginning of the text that is at most `width` mm wide, the
 // second the rest (empty when the whole text is within the width). Breaks
@@ -73,22 +85,60 @@ void PRT_TWO_LINE_CELL(double x1, double top, double x2, double bottom, double x
                        const QString& text);
 
 // How a text cell that has room for a second line sizes its text: one line
-// from `start` down by 0.2 pt to `lowest` while the text is not narrower
-// than `limit` mm (nor than its room before the rule); where no such size
-// fits, two lines at the largest size from `twoLines` down by `step` to
-// `lowest` whose two lines hold it whole.
-// Two lines begin `lift` mm above the one line's place.
+// from `start` down by `step` to `oneLine` (0: to `lowest`) while the text
+// is not narrower than `limit` mm (nor than its room before the rule);
+// where no such size fits, two lines at the largest size from `twoLines`
+// down by `step` to `lowest` whose two lines hold it whole.
+// Two lines begin `lift` mm above the one line's place. A `centred` cell
+// (a header box) puts one line in the middle between its top and bottom.
 struct PRT_WRAP {
     double start, lowest, limit, twoLines;
     double step = 0.2;
     double lift = 0;
+    double oneLine = 0;
+    bool centred = false;
 };
 
-// A name, supplier, place or other text in its cell from the rule at x1 to
-// the rule at x2, between `top` and `bottom`, sized by `wrap`: on one line
-// at (x, y1), or on two at (x, y1 - lift) and (x, y2) as PRT_TWO_LINE_CELL puts
-// them, so that a text two lines hold always prints whole; only a text
-// longer than two lines at the lowest size is cut, after a whole character.
+// A name, supplier, place, remark or other text in its cell from the rule
+// at x1 to the rule at x2, between `top` and `bottom`, sized by `wrap`: on
+// one line at (x, y1), or on two at (x, y1 - lift) and (x, y2) as
+// PRT_TWO_LINE_CELL puts them, so that a text two lines at the lowest size
+// hold always prints whole; only a longer text is cut, after a whole
+// character, and ends with the cut mark ("…").
 // The size printed is left in force; returns the number of lines.
 int PRT_WRAP_CELL(double x1, double top, double x2, double bottom, double x, double y1, double y2,
                   const QString& text, const PRT_WRAP& wrap);
+
+// Two texts of one cell, one over the other: `upper` at (x, y1) cut at the
+// cell from `top` to y2, `lower` at (x, y2) cut from y2 to `bottom`, both
+// in the largest size from `from` down by `step` to `lowest` at which each
+// is narrower than `limit` mm and than its room before the rule; where not
+// even `lowest` holds one of them, it is cut after a whole character and
+// marked. The size printed is left in force.
+void PRT_OVER_CELL(double x1, double top, double x2, double bottom, double x, double y1, double y2,
+                   const QString& upper, const QString& lower, double from, double lowest, double limit,
+                   double step = 0.2);
+
+// A subject with its function class under it: where the item has no
+// function class (`below` empty) the subject takes both lines as
+// PRT_WRAP_CELL puts a text; else the subject on the first line and the
+// class on the second (PRT_OVER_CELL from `overFrom` pt down to the lowest
+// size). Also the remark with the disposal's place under it. Returns the
+// number of lines.
+int PRT_SUBJECT_CELL(double x1, double top, double x2, double bottom, double x, double y1, double y2,
+                     const QString& subject, const QString& below, const PRT_WRAP& wrap, double overFrom);
+
+// A maker and its model: "maker model" on one line where `wrap`'s one-line
+// sizes hold it, else the maker on the first line and the model on the
+// second (PRT_OVER_CELL from `wrap.twoLines` down to `wrap.lowest`; the
+// first line `lift` mm above the one line's place). Returns the number of
+// lines.
+int PRT_MAKER_CELL(double x1, double top, double x2, double bottom, double x, double y1, double y2,
+                   const QString& maker, const QString& model, const PRT_WRAP& wrap);
+
+// A text cell of a 5-mm row (from y - 1 to y + 4, its line at y) between
+// the rules at x1 and x2, the text at x: on one line from `start` pt down to
+// `lowest` while narrower than `limit` mm, else on two lines from 6 pt down
+// to `lowest` (PRT_WRAP_CELL). Returns the number of lines.
+int PRT_ROW5_CELL(double x1, double x2, double x, double y, const QString& text, double start, double limit,
+                  double lowest = 5);

@@ -91,18 +91,7 @@ double headFit(const QString& text, double limit) { return PRT_FONT_FIT(text, 12
 void ZEMLO_NOTEL_HEAD_PRT(qint32 e, int kind) {
     prn::Printer& p = prn::printer();
     const KUBUN_REC& k = KUBUN_DATA[size_t(e)];
-    fontSize(11);
-    LIST_TEXT(60 + (17 - p.TextWidth(k.KUBUN)) / 2, 11 + (6 - p.TextHeight()) / 2, k.KUBUN);
-    const QString subject = QString::number(k.NO_KY) + QChar(u' ') + k.KYOUKA;
-    headFit(subject, 50);
-    LIST_TEXT(114, 4 + (5 - p.TextHeight()) / 2, subject);
-    const QString bunrui = k.NO_BU + QChar(u' ') + k.BUNRUI;
-    headFit(bunrui, 50);
-    LIST_TEXT(114, 9 + (5 - p.TextHeight()) / 2, bunrui);
-    fontSize(12);
-    LIST_TEXT(114, 14 + (5 - p.TextHeight()) / 2, LIST_FUNC_NAME(k.FUNC_NO));
-    headFit(k.NAME_D, 50);
-    LIST_TEXT(191, 4 + (6 - p.TextHeight(k.NAME_D)) / 2, k.NAME_D);
+    LEDGER_HEAD_NAMES(k);
     if (kind != 1) return;
     // The master's counters: held of registered once anything has gone.
     const QString held = k.OUT_CNT < 1 ? QString::number(k.IN_CNT)
@@ -120,9 +109,6 @@ void moneyCell(double cellLeft, double cellRight, double x, double y, const QStr
     fontSize(10);
     PRT_FIGURE_FIELD(cellLeft, cellRight, x, y, text, 9, LIST_MIN_SIZE, PRT_FIGURE_LINE::Middle);
 }
-
-// The cell sizes: 10 pt down to 6 pt in steps of 0.5.
-double cellFit(const QString& text, double limit) { return PRT_FONT_FIT(text, 10, 6, limit, 0.5); }
 
 void ZEMLO_NOTEL_ROW_PRT(qint32 r, int line) {
     prn::Printer& p = prn::printer();
@@ -147,23 +133,7 @@ void ZEMLO_NOTEL_ROW_PRT(qint32 r, int line) {
     }
 
     // 規格・品質: one line while it fits above 6 pt, else maker over model.
-    {
-        const auto clip = cell(35, 80);
-        const QString makerModel = w.MAKER + QChar(u' ') + w.MAKER_NO;
-        fontSize(10);
-        if (cellFit(makerModel, 44) != 6) {
-            LIST_TEXT(35.5, y, makerModel);
-        } else {
-            fontSize(7);
-            if (p.TextWidth(w.MAKER) >= 44 || p.TextWidth(w.MAKER_NO) >= 44) fontSize(6);
-            if (!w.MAKER.trimmed().isEmpty()) {
-                LIST_TEXT(35.5, y - 0.5, w.MAKER);
-                LIST_TEXT(35.5, y + 2.8, w.MAKER_NO);
-            } else {
-                LIST_TEXT(35.5, y, w.MAKER_NO);
-            }
-        }
-    }
+    PRT_MAKER_CELL(35, top, 80, bottom, 35.5, y, y + 2.8, w.MAKER, w.MAKER_NO, {10, 5, 44, 7, 0.5, 0.5, 6.5});
 
     // 購入先: one line down to 6 pt, else two.
     fontSize(10);
@@ -196,21 +166,10 @@ void ZEMLO_NOTEL_ROW_PRT(qint32 r, int line) {
         const auto clip = cell(198, 216);
         moneyCell(198, 216, 198, y, amount);
     }
-    {
-        const auto clip = cell(216, 231);
-        LIST_TEXT(217.5, y, w.KEIHI);
-    }
+    PRT_WRAP_CELL(216, top, 231, bottom, 217.5, y, y + 2.8, w.KEIHI, {10, 5, 15, 6, 0.5, 0.5});
 
     // 備考: one line down to 5.5 pt, else two lines.
-    const auto clip = cell(231, 275);
-    fontSize(10);
-    if (PRT_FONT_FIT(w.MSG, 10, 5, 40) >= 5.5 - 1e-9) {
-        LIST_TEXT(231.5, y, w.MSG);
-        return;
-    }
-    fontSize(6);
-    if (p.TextWidth(w.MSG) > 80) fontSize(5);
-    PRT_TWO_LINE_CELL(231, top, 275, bottom, 231.5, y - 0.5, y + 2.8, w.MSG);
+    PRT_WRAP_CELL(231, top, 275, bottom, 231.5, y, y + 2.8, w.MSG, {10, 5, 40, 6, 0.5, 0.5, 5.5});
 }
 
 }  // namespace

@@ -52,12 +52,17 @@ void moneyCell(double left, double right, double y, qint64 amount) {
 }
 
 // A date cell from `left` to `right` at 10 points; for a relocated piece
-// the date and, under it, where it came from or went (`place`), both at 7
-// points.
+// the date at 7 points and, under it, where it came from or went
+// (`place`), from 7 points down to 5 on one line that keeps clear of the
+// rule under the row, cut and marked where even 5 points do not hold it.
 void dateCell(double left, double right, double y, const QString& date, bool relocated, const QString& place) {
     size(relocated ? 7 : 10);
-    LIST_FIGURE_LEFT(left, right, left + 0.5, y, date);
-    if (relocated) LIST_TEXT(left + 0.5, y + 2.8, place);
+    LIST_FIGURE_LEFT(left, right, left + 0.5, relocated ? y - 0.8 : y, date);
+    if (relocated) {
+        PRT_FONT_FIT(place, 7, 5, PRT_TEXT_ROOM(left + 0.5, right));
+        const prn::ClipScope under(P(), left, y + 1.6, right - PRT_TEXT_GAP, y + 4.5);
+        LIST_TEXT(left + 0.5, y + 1.8, place);
+    }
     size(10);
 }
 
@@ -118,10 +123,12 @@ void ZEMLO_NOTE_FRAME_PRT(int pageKind) {
     size(10);
     static const std::pair<double, const char16_t*> heads[] = {
         {18, u"備品番号"}, {48, u"規格・品質"}, {89, u"購入先"},   {111.5, u"購入年月日"}, {135, u"単価"},
-        {163, u"金額"},   {176, u"経費区分"},   {191.5, u"廃棄年月日"}, {216, u"保管場所"},   {250, u"備考"}};
+        {163, u"金額"},   {191.5, u"廃棄年月日"}, {216, u"保管場所"},   {250, u"備考"}};
     for (const auto& h : heads) LIST_TEXT(h.first, 21, QString::fromUtf16(h.second));
+    // The two headings as wide as their cells keep their white from both rules.
+    PRT_TEXT_BETWEEN(176, 191, 176, 21, QStringLiteral("経費区分"));
     size(9);
-    LIST_TEXT(148, 21, QStringLiteral("消費税"));
+    PRT_TEXT_BETWEEN(148, 158, 148, 21, QStringLiteral("消費税"));
     size(8);
     LIST_TEXT_RIGHT(266, 183, SCHOOL_NAME);
     p.DrawWidth = 2;
@@ -130,23 +137,32 @@ void ZEMLO_NOTE_FRAME_PRT(int pageKind) {
 
 // ---------------------------------------------------------------- header
 
+void LEDGER_HEAD_NAMES(const KUBUN_REC& e) {
+    prn::Printer& p = P();
+    // The category, centred in its box.
+    size(11);
+    PRT_FONT_FIT(e.KUBUN, 11, 5, PRT_TEXT_ROOM(60.5, 77) - 0.5);
+    {
+        const prn::ClipScope box(p, 60, 11, 77 - PRT_TEXT_GAP, 17);
+        LIST_TEXT(std::max(60.5, centred(60, 17, e.KUBUN)), middle(11, 6), e.KUBUN);
+    }
+    // The three level rows and the item name: one line from 12 pt down,
+    // else two lines of the box from 6 pt (the name 7 pt) down to 5 pt.
+    auto box = [](double left, double top, double right, double bottom, const QString& text, double twoLines) {
+        const double height = bottom - top;
+        PRT_WRAP_CELL(left, top, right, bottom, left + 1, top, top + height / 2 - 0.15, text,
+                      {kH.from, 5, 50, twoLines, kH.step, -0.35, kH.to, true});
+    };
+    box(113, 4, 175, 9, QString::number(e.NO_KY) + QLatin1Char(' ') + e.KYOUKA, 6);
+    box(113, 9, 175, 14, e.NO_BU + QLatin1Char(' ') + e.BUNRUI, 6);
+    box(113, 14, 175, 19, LIST_FUNC_NAME(e.FUNC_NO), 6);
+    box(190, 4, 241, 10, e.NAME_D, 7);
+}
+
 void ZEMLO_NOTE_HEAD_PRT(qint32 master, int pageKind) {
     if (master < 0 || master >= qint32(KUBUN_DATA.size())) return;
     const KUBUN_REC& e = KUBUN_DATA[size_t(master)];
-    size(11);
-    LIST_TEXT(centred(60, 17, e.KUBUN), middle(11, 6), e.KUBUN);
-
-    const QString level1 = QString::number(e.NO_KY) + QLatin1Char(' ') + e.KYOUKA;
-    fit(level1, kH, 50);
-    LIST_TEXT(114, middle(4, 5), level1);
-    const QString level2 = e.NO_BU + QLatin1Char(' ') + e.BUNRUI;
-    fit(level2, kH, 50);
-    LIST_TEXT(114, middle(9, 5), level2);
-    size(12);
-    LIST_TEXT(114, middle(14, 5), LIST_FUNC_NAME(e.FUNC_NO));
-
-    fit(e.NAME_D, kH, 50);
-    LIST_TEXT(191, middle(4, 6, e.NAME_D), e.NAME_D);
+    LEDGER_HEAD_NAMES(e);
     if (pageKind != 1) return;
 
     // In the size the item name took.
@@ -180,18 +196,8 @@ void ZEMLO_NOTE_ROW_PRT(qint32 rec, int row) {
     }
 
     // 2 maker and model, on one line or on two
-    {
-        const auto clip = cell(35, 80);
-        const QString makerModel = z.MAKER + QLatin1Char(' ') + z.MAKER_NO;
-        if (fit(makerModel, kR, 44) > 6 + 1e-9) {
-            LIST_TEXT(35.5, y, makerModel);
-        } else {
-            size(7);
-            if (p.TextWidth(z.MAKER) >= 44 || p.TextWidth(z.MAKER_NO) >= 44) size(6);
-            LIST_TEXT(35.5, y, z.MAKER);
-            LIST_TEXT(35.5, y + 2.8, z.MAKER_NO);
-        }
-    }
+    PRT_MAKER_CELL(35, top, 80, bottom, 35.5, y, y + 2.8, z.MAKER, z.MAKER_NO,
+                   {kR.from, 5, 44, 7, kR.step, 0, kR.to + kR.step});
 
     // 3 supplier, on one line or on two
     PRT_WRAP_CELL(80, top, 110, bottom, 80.5, y, y + 1.8, z.SHOP, {kR.from, kR.to, 29, 7, kR.step, 0.8});
@@ -217,10 +223,8 @@ void ZEMLO_NOTE_ROW_PRT(qint32 rec, int row) {
         const auto clip = cell(158, 176);
         moneyCell(158, 176, y, amount);
     }
-    {
-        const auto clip = cell(176, 191);
-        LIST_TEXT(176.5, y, z.KEIHI);
-    }
+    PRT_WRAP_CELL(176, top, 191, bottom, 176.5, y, y + 1.8, z.KEIHI, {kM.from, 5, 15, 7, 0.5, 0.8});
+    size(10);
 
     // 9 storage place, on one line or on two
     PRT_WRAP_CELL(211, top, 236, bottom, 211.5, y, y + 1.8, z.KEEP, {kP.from, kP.to, 19, 7, kP.step, 0.8});
@@ -243,15 +247,8 @@ void ZEMLO_NOTE_ROW_PRT(qint32 rec, int row) {
         }
     }
 
-    // 11 remarks, on one line or on two
-    const auto clip = cell(236, 275);
-    if (fit(z.MSG, kM, 38) > 6 + 1e-9) {
-        LIST_TEXT(236.5, y, z.MSG);
-        return;
-    }
-    size(7);
-    if (p.TextWidth(z.MSG) > 76) size(6);
-    PRT_TWO_LINE_CELL(236, top, 275, bottom, 236.5, y - 0.8, y + 1.8, z.MSG);
+    // 11 remarks, on one line above 6 pt, else on two
+    PRT_WRAP_CELL(236, top, 275, bottom, 236.5, y, y + 1.8, z.MSG, {kM.from, 5, 38, 7, kM.step, 0.8, kM.to + kM.step});
 }
 
 // ---------------------------------------------------------------- the job

@@ -31,6 +31,12 @@ int ZEMLO_NOTE_PRT(const std::function<void(const QString& names, const QString&
 // category box, the three level rows, the item name and, on page kind 1,
 // the holdings box, each with its label at 12 pt; leaves the pen at 2.
 void LEDGER_HEAD_BOXES(int pageKind);
+// The names of a master entry in those boxes: the category, the subject,
+// the classification, the function class and the item name, each on one
+// line in its box or on two in a smaller size, cut and marked only where
+// two lines at 5 pt do not hold it. The item name's size is left in force.
+struct KUBUN_REC;
+void LEDGER_HEAD_NAMES(const KUBUN_REC& entry);
 // The fixed page; page kind 1 (an item name's first sheet) with the
 // holdings label and box.
 void ZEMLO_NOTE_FRAME_PRT(int pageKind);

@@ -53,11 +53,13 @@ void rightAt(double x, double y, const QString& s) { at(x - P().TextWidth(s), y,
 // neighbour.
 void cell(double x1, double y1, double x2, double y2) { P().SetClip(x1, y1, x2 - PRT_TEXT_GAP, y2); }
 
-// A name in its cell of a two-column list: from 10 points down to 5 until it
-// is narrower than `limit`, then 10 points again for the next cell.
-void fittedName(double x, double y, const QString& name, double limit) {
-    PRT_FONT_FIT(name, 10, 5, limit);
-    at(x, y, name);
+// A name in its cell of a two-column list, from the rule at x1 to the rule
+// at x2 on the 5-mm line of y: on one line from 10 points down to 5 while
+// it is narrower than `limit`, else on two from 6 points down to 5, cut and
+// marked only where two lines do not hold it; then 10 points again for the
+// next cell.
+void fittedName(double x1, double x2, double y, const QString& name, double limit) {
+    PRT_ROW5_CELL(x1, x2, x1 + 1, y, name, 10, limit);
     useSize(10);
 }
 
@@ -90,7 +92,8 @@ void twoColumnPage(std::initializer_list<double> verticals, const QString& title
     useSize(15);
     at(20, 10, title);
     useSize(10);
-    if (!place.isNull()) at(20, 20, place);
+    // The place ends 3 mm before the date.
+    if (!place.isNull()) PRT_TEXT_UPTO(20, 20, place, 133, 5);
     at(136, 20, QStringLiteral("作成日 ") + today());
     for (double d : {0.0, 80.0})
         for (const auto& h : heads) at(h.first + d, 26, h.second);
@@ -165,8 +168,7 @@ int KEEP_ROOM::KEEP_SUM_PRT() {
         const qint32 c0 = keep.KEEP_COUNT[e][0], c1 = keep.KEEP_COUNT[e][1];
         cell(x0, y - 1, x0 + 10, y + 4);
         countCell(x0, y, QString::number(e + 1));
-        cell(x0 + 10, y - 1, x0 + 50, y + 4);
-        fittedName(x0 + 11, y, e < placeCount() ? KEEP_LIST[e] : QString(), 39);
+        fittedName(x0 + 10, x0 + 50, y, e < placeCount() ? KEEP_LIST[e] : QString(), 39);
         cell(x0 + 50, y - 1, x0 + 80, y + 4);
         countCell(x0 + 50, y, text::countText(c0));
         countCell(x0 + 60, y, text::countText(c1));
@@ -238,48 +240,17 @@ void KEEP_ROOM::KEEP_DETAIL_ROW_PRT(qint32 rec, int line) {
     if (p.TextWidth(z.KUBUN) >= PRT_TEXT_ROOM(55.5, 62)) PRT_FONT_FIT(z.KUBUN, 8, 5, PRT_TEXT_ROOM(55.5, 62));
     at(55.5, y, z.KUBUN);
     useSize(8);
-    cell(62, top, 95, bottom);
-
     // Subject, with the long name of the function class under it.
-    const QString subject = QString::number(z.NO_KY) + QLatin1Char(' ') + z.KYOUKA;
-    if (!z.FUNC_D.isEmpty()) {
-        PRT_FONT_FIT(subject, 8, 6, 32);
-        cell(62, top, 95, y + 1.6);
-        at(62.5, y - 1.2, subject);
-        cell(62, y + 1.6, 95, bottom);
-        at(62.5, y + 1.6, z.FUNC_NO >= 0 && z.FUNC_NO < qint16(FUNC_NAME.size()) ? FUNC_NAME[z.FUNC_NO] : QString());
-    } else {
-        // On two lines, as the maker and model are, where one does not hold it.
-        PRT_WRAP_CELL(62, top, 95, bottom, 62.5, y, y + 1.8, subject, {9, 6, 32, 6, 0.2, 1});
-    }
+    PRT_SUBJECT_CELL(62, top, 95, bottom, 62.5, y, y + 1.8, QString::number(z.NO_KY) + QLatin1Char(' ') + z.KYOUKA,
+                     z.FUNC_NO >= 0 && z.FUNC_NO < qint16(FUNC_NAME.size()) && !z.FUNC_D.isEmpty() ? FUNC_NAME[z.FUNC_NO]
+                                                                                                 : QString(),
+                     {9, 5, 32, 6, 0.2, 1}, 8);
     PRT_WRAP_CELL(95, top, 135, bottom, 95.5, y, y + 1.8, z.NO_BU + QLatin1Char(' ') + z.BUNRUI, {9, 5, 39, 6, 0.2, 1});
     PRT_WRAP_CELL(135, top, 175, bottom, 135.5, y, y + 1.8, z.NAME_D, {9, 5, 39, 6, 0.2, 1});
-    cell(175, top, 215, bottom);
-
     // Maker and model: on two lines when even 5 points do not fit them on one.
-    const QString maker = z.MAKER + QLatin1Char(' ') + z.MAKER_NO;
-    if (PRT_FONT_FIT(maker, 9, 5, 39) <= 5) {
-        p.FontSize = 6;
-        if (p.TextWidth(z.MAKER) >= 39) p.FontSize = 5;
-        if (p.TextWidth(z.MAKER_NO) >= 39) p.FontSize = 5;
-        cell(175, top, 215, y + 1.8);
-        at(175.5, y - 1, z.MAKER);
-        cell(175, y + 1.8, 215, bottom);
-        at(175.5, y + 1.8, z.MAKER_NO);
-    } else {
-        at(175.5, y, maker);
-    }
-
-    // Remarks: on two lines as well, at 6 pt while they hold them, else at 5.
-    cell(215, top, 245, bottom);
-    const QString& v = z.MSG;
-    if (PRT_FONT_FIT(v, 9, 5, 29) <= 5) {
-        p.FontSize = 6;
-        if (p.TextWidth(v) > 58) p.FontSize = 5;
-        PRT_TWO_LINE_CELL(215, top, 245, bottom, 215.5, y - 1, y + 1.8, v);
-    } else {
-        at(215.5, y, v);
-    }
+    PRT_MAKER_CELL(175, top, 215, bottom, 175.5, y, y + 1.8, z.MAKER, z.MAKER_NO, {9, 5, 39, 6, 0.2, 1});
+    // Remarks: on two lines as well, from 6 pt down while they hold them.
+    PRT_WRAP_CELL(215, top, 245, bottom, 215.5, y, y + 1.8, z.MSG, {9, 5, 29, 6, 0.2, 1});
 }
 
 int KEEP_ROOM::KEEP_DETAIL_PRT() {
@@ -332,8 +303,9 @@ int KEEP_ROOM::KEEP_DETAIL_PRT() {
         if (j == 0) w->Label2->setText(sec.place < placeCount() ? KEEP_LIST[sec.place] : QString());
         if (j % kDetailLines == 0) {
             // The section's heading stands on every one of its pages.
+            // It ends 3 mm before the date of the print.
             useSize(15);
-            at(30, 14, sec.heading);
+            PRT_TEXT_UPTO(30, 14, sec.heading, 247, 8);
             useSize(10);
         }
         KEEP_DETAIL_ROW_PRT(keep.KEEP_INDEX[size_t(sec.first + j)].REC_NO, j % kDetailLines);
@@ -359,10 +331,8 @@ int KEEP_ROOM::BREAKDOWN_PRT(int following) {
         breakdown.BREAKDOWN_ROWS, [this] { BREAKDOWN_FRAME_PRT(); }, [this](int i, double x0, double y) {
             cell(x0, y - 1, x0 + 10, y + 4);
             countCell(x0, y, QString::number(i + 1));
-            cell(x0 + 10, y - 1, x0 + 60, y + 4);
-            fittedName(x0 + 11, y, breakdown.BREAKDOWN_NAME[size_t(i)], 49);
-            cell(x0 + 60, y - 1, x0 + 70, y + 4);
-            fittedName(x0 + 61, y, breakdown.BREAKDOWN_KUBUN[size_t(i)], 9);
+            fittedName(x0 + 10, x0 + 60, y, breakdown.BREAKDOWN_NAME[size_t(i)], 49);
+            fittedName(x0 + 60, x0 + 70, y, breakdown.BREAKDOWN_KUBUN[size_t(i)], 9);
             cell(x0 + 70, y - 1, x0 + 80, y + 4);
             countCell(x0 + 70, y, text::countText(breakdown.BREAKDOWN_COUNT[size_t(i)]));
         });

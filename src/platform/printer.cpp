@@ -619,8 +619,16 @@ void Printer::Print(const QString& text, bool newline) {
                     if (left + TextWidth(it.text.left(keep)) + inkOf(c).second <= clipX2_ + kEdge) keep += c.size();
                 }
                 if (!blank(it.text.mid(keep))) {
+                    // A text cut at the right ends with the mark, so that the
+                    // reader sees that something is missing: characters give
+                    // way to it until its ink too ends inside the side.
+                    const QString mark = cutMark();
+                    const double markEnd = inkOf(mark).second;
+                    keep = fitLength(it.text.left(keep), std::max(0.0, clipX2_ - left - markEnd + kEdge));
+                    while (keep > 0 && it.text[keep - 1].isSpace()) --keep;
+                    if (keep > 0 && it.text[keep - 1].isHighSurrogate()) --keep;
                     it.cutAfter = int(it.text.size() - keep);
-                    it.text.truncate(keep);
+                    it.text = it.text.left(keep) + mark;
                 }
             }
         }

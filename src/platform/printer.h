@@ -85,7 +85,8 @@ struct Item {
     double clipX1 = 0, clipY1 = 0, clipX2 = 0, clipY2 = 0;
     // Across the rectangle's left and right sides a text is cut between two
     // characters: `text` holds what is printed, px where it begins, and
-    // these count the characters left off before and after it.
+    // these count the characters left off before and after it. A text cut
+    // at the right side ends with cutMark() (not counted in cutAfter).
     int cutBefore = 0, cutAfter = 0;
     bool isBlank() const {
         if (kind != Text) return false;
@@ -94,6 +95,9 @@ struct Item {
         return true;
     }
 };
+
+// The mark that ends a text cut at the right side of its rectangle: "…".
+inline QString cutMark() { return QStringLiteral("\u2026"); }
 
 struct Page {
     std::vector<Item> items;
@@ -169,8 +173,9 @@ public:
     // coordinates, like CurrentX and CurrentY) until ClearClip: a text that
     // does not fit its cell never runs over its neighbour or off the paper.
     // At the left and right sides the cut falls between two characters (the
-    // characters whose ink would reach past a side are left off whole); at
-    // the top and bottom the text is cut where the side runs.
+    // characters whose ink would reach past a side are left off whole), and
+    // a text cut at the right ends with cutMark() inside the side; at the
+    // top and bottom the text is cut where the side runs.
     void SetClip(double x1, double y1, double x2, double y2);
     void ClearClip() { clip_ = false; }
     bool clipping() const { return clip_; }

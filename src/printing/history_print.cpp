@@ -22,15 +22,15 @@ struct ROW_LAYOUT {
     double xShop, wShop;
     double xQty, xPrice, xTax, xAmount;
     double xMsg, wMsg;
-    // Remarks wider than wMsg at every size: two lines at sizeA, or at sizeB
-    // when wider than `wide` at sizeA.
-    double sizeA, sizeB, wide;
+    // Remarks wider than wMsg at every size: two lines from sizeA down to
+    // the lists' smallest size.
+    double sizeA;
 };
 
 constexpr ROW_LAYOUT kList{true, 30.5, 45.5, 54.5, 61.5, 94.5, 127.5, 160.5, 32, 193.5, 19,
-                           212.5, 221, 236.5, 244, 259.5, 18, 6, 5, 50};
+                           212.5, 221, 236.5, 244, 259.5, 18, 6};
 constexpr ROW_LAYOUT kLedger{false, 15.5, 30.5, 39.5, 46.5, 81.5, 118.5, 155.5, 36, 192.5, 23,
-                             215.5, 224, 239.5, 247, 262.5, 22, 6.5, 5.5, 44};
+                             215.5, 224, 239.5, 247, 262.5, 22, 6.5};
 
 constexpr std::array<double, 13> kListColumns{30, 45, 54, 61, 94, 127, 160, 193, 213, 221, 236, 244, 259};
 constexpr std::array<double, 12> kLedgerColumns{30, 39, 46, 81, 118, 155, 192, 216, 224, 239, 247, 262};
@@ -111,19 +111,10 @@ void historyRow(const ROW_LAYOUT& L, qint32 index, int line) {
     p.FontSize = 8;
     LIST_KUBUN_CELL(L.xKubun, y, r.KUBUN);
 
+    // On two lines where the function class does not take the second.
     const size_t subjectCell = cell();
-    const QString subject = QString::number(r.NO_KY) + QChar(u' ') + r.KYOUKA;
-    // Within the room of the cell where it is narrower than the others; on
-    // two lines where the function class does not take the second.
-    if (!r.FUNC_D.isEmpty()) {
-        LIST_FIT_FONT(subject, 8, 5, std::min(L.cellWidth, PRT_TEXT_ROOM(L.xSubject, right(subjectCell))));
-        upper(y + 2.8);
-        LIST_TEXT(L.xSubject, y, subject);
-        lower(y + 2.8);
-        LIST_TEXT(L.xSubject, y + 2.8, LIST_FUNC_NAME(r.FUNC_NO));
-    } else {
-        LIST_WRAP_CELL(left(subjectCell), right(subjectCell), line, L.xSubject, subject, 9, L.cellWidth);
-    }
+    LIST_SUBJECT_CELL(left(subjectCell), right(subjectCell), line, L.xSubject, QString::number(r.NO_KY) + QChar(u' ') + r.KYOUKA,
+                      r.FUNC_D.isEmpty() ? QString() : LIST_FUNC_NAME(r.FUNC_NO), 9, L.cellWidth, 8);
 
     // Classification, name and supplier: on one line where it fits, else on two.
     const size_t bunrui = cell();
@@ -133,17 +124,7 @@ void historyRow(const ROW_LAYOUT& L, qint32 index, int line) {
     LIST_WRAP_CELL(left(name), right(name), line, L.xName, r.NAME_D, 9, L.cellWidth);
 
     const size_t makerCell = cell();
-    const QString maker = r.MAKER + QChar(u' ') + r.MAKER_NO;
-    if (LIST_FIT_FONT(maker, 9, 5, std::min(L.cellWidth, PRT_TEXT_ROOM(L.xMaker, right(makerCell))))) {
-        LIST_TEXT(L.xMaker, y, maker);
-    } else {
-        p.FontSize = 6;
-        if (p.TextWidth(r.MAKER) >= L.cellWidth || p.TextWidth(r.MAKER_NO) >= L.cellWidth) p.FontSize = 5;
-        upper(y + 2.8);
-        LIST_TEXT(L.xMaker, y, r.MAKER);
-        lower(y + 2.8);
-        LIST_TEXT(L.xMaker, y + 2.8, r.MAKER_NO);
-    }
+    LIST_MAKER_CELL(left(makerCell), right(makerCell), line, L.xMaker, r.MAKER, r.MAKER_NO, 9, L.cellWidth);
 
     const size_t shop = cell();
     LIST_WRAP_CELL(left(shop), right(shop), line, L.xShop, r.SHOP, 9, L.wShop);
@@ -160,13 +141,8 @@ void historyRow(const ROW_LAYOUT& L, qint32 index, int line) {
                       MONEY_TEXT(ITEM_AMOUNT(r.B_MONY, r.ROW_QTY, r.TAX_K == 1, r.TAX)), 9);
 
     const size_t msg = cell();
-    if (LIST_FIT_FONT(r.MSG, 9, 5, std::min(L.wMsg, PRT_TEXT_ROOM(L.xMsg, right(msg))))) {
-        LIST_TEXT(L.xMsg, y, r.MSG);
-        return;
-    }
-    p.FontSize = L.sizeA;
-    if (p.TextWidth(r.MSG) > L.wide) p.FontSize = L.sizeB;
-    PRT_TWO_LINE_CELL(left(msg), LIST_ROW_TOP(line), right(msg), LIST_ROW_BOTTOM(line), L.xMsg, y, y + 2.8, r.MSG);
+    PRT_WRAP_CELL(left(msg), LIST_ROW_TOP(line), right(msg), LIST_ROW_BOTTOM(line), L.xMsg, y, y + 2.8, r.MSG,
+                  {9, LIST_MIN_SIZE, L.wMsg, L.sizeA});
 }
 
 // The filter text of the history's first-page lines.

@@ -20,19 +20,6 @@ void head(double x, double y, double size, const QString& text) {
     LIST_TEXT(x, y, text);
 }
 
-// The remarks cell without a disposal reason: one line fitted into 18 mm,
-// or two lines, at 6 pt while they hold it, else at 5 pt.
-void remarksCell(const QString& msg, double y, int line) {
-    prn::Printer& p = prn::printer();
-    if (LIST_FIT_FONT(msg, 9, 5, std::min(18.0, PRT_TEXT_ROOM(266.5, 285)))) {
-        LIST_TEXT(266.5, y, msg);
-        return;
-    }
-    p.FontSize = 6;
-    if (p.TextWidth(msg) > 36) p.FontSize = 5;
-    PRT_TWO_LINE_CELL(266, LIST_ROW_TOP(line), 285, LIST_ROW_BOTTOM(line), 266.5, y, y + 2.8, msg);
-}
-
 }  // namespace
 
 LIST_PRT_SRC& LIST_PRT_SRC_OF(PrintKind kind) {
@@ -132,35 +119,15 @@ void ZEMLO_LIST_ROW_PRT(qint32 rec, int line, int count) {
     p.FontSize = 8;
     LIST_KUBUN_CELL(55.5, y, z.KUBUN);
 
-    cell(4);
-    const QString subject = QString::number(z.NO_KY) + QChar(u' ') + z.KYOUKA;
-    if (!z.FUNC_D.isEmpty()) {
-        LIST_FIT_FONT(subject, 8, 5, 31);
-        upper(4, y + 2.8);
-        LIST_TEXT(62.5, y, subject);
-        lower(4, y + 2.8);
-        LIST_TEXT(62.5, y + 2.8, LIST_FUNC_NAME(z.FUNC_NO));
-    } else {
-        LIST_WRAP_CELL(62, 94, line, 62.5, subject, 9, 31);
-    }
+    LIST_SUBJECT_CELL(62, 94, line, 62.5, QString::number(z.NO_KY) + QChar(u' ') + z.KYOUKA,
+                      z.FUNC_D.isEmpty() ? QString() : LIST_FUNC_NAME(z.FUNC_NO), 9, 31, 8);
 
     LIST_WRAP_CELL(94, 126, line, 94.5, z.NO_BU + QChar(u' ') + z.BUNRUI, 9, 31);
 
     // Name, supplier and place: on one line where it fits, else on two.
     LIST_WRAP_CELL(126, 158, line, 126.5, z.NAME_D, 9, 32);
 
-    cell(7);
-    const QString maker = z.MAKER + QChar(u' ') + z.MAKER_NO;
-    if (LIST_FIT_FONT(maker, 9, 5, 29)) {
-        LIST_TEXT(158.5, y, maker);
-    } else {
-        p.FontSize = 6;
-        if (p.TextWidth(z.MAKER) >= 29 || p.TextWidth(z.MAKER_NO) >= 29) p.FontSize = 5;
-        upper(7, y + 2.8);
-        LIST_TEXT(158.5, y, z.MAKER);
-        lower(7, y + 2.8);
-        LIST_TEXT(158.5, y + 2.8, z.MAKER_NO);
-    }
+    LIST_MAKER_CELL(158, 188, line, 158.5, z.MAKER, z.MAKER_NO, 9, 29);
 
     LIST_WRAP_CELL(188, 208, line, 188.5, z.SHOP, 9, 19);
     if (!z.KEEP.isEmpty()) LIST_WRAP_CELL(208, 228, line, 208.5, z.KEEP, 9, 19);
@@ -173,16 +140,10 @@ void ZEMLO_LIST_ROW_PRT(qint32 rec, int line, int count) {
     cell(12);
     LIST_FIGURE_RIGHT(251, 266, 265, y, MONEY_TEXT(qint64(count) * ZEMLO_AMOUNT(z, false)));
 
-    cell(13);
-    if (z.MOVE_N2.isEmpty()) {
-        remarksCell(z.MSG, y, line);
-    } else {
-        p.FontSize = 6;
-        upper(13, y + 2.8);
-        LIST_TEXT(266.5, y, z.MSG);
-        lower(13, y + 2.8);
-        LIST_TEXT(266.5, y + 2.8, ((z.MOVE_F & 2) ? QStringLiteral("移転 ") : QStringLiteral("廃棄 ")) + z.MOVE_N2);
-    }
+    // The remarks, with the disposal's or relocation's place under them.
+    const QString moved = z.MOVE_N2.isEmpty() ? QString()
+                          : ((z.MOVE_F & 2) ? QStringLiteral("移転 ") : QStringLiteral("廃棄 ")) + z.MOVE_N2;
+    LIST_SUBJECT_CELL(266, 285, line, 266.5, z.MSG, moved, 9, 18, LIST_TWO_LINE_SIZE);
 }
 
 // ---------------------------------------------------------------- the item list

@@ -112,6 +112,18 @@ void LIST_WRAP_CELL(double x1, double x2, int line, double x, const QString& tex
                   {start, LIST_MIN_SIZE, limit, LIST_TWO_LINE_SIZE});
 }
 
+void LIST_SUBJECT_CELL(double x1, double x2, int line, double x, const QString& subject, const QString& below,
+                       double start, double limit, double overFrom) {
+    PRT_SUBJECT_CELL(x1, LIST_ROW_TOP(line), x2, LIST_ROW_BOTTOM(line), x, LIST_ROW_Y(line), LIST_ROW_Y(line) + 2.8,
+                     subject, below, {start, LIST_MIN_SIZE, limit, LIST_TWO_LINE_SIZE}, overFrom);
+}
+
+void LIST_MAKER_CELL(double x1, double x2, int line, double x, const QString& maker, const QString& model,
+                     double start, double limit) {
+    PRT_MAKER_CELL(x1, LIST_ROW_TOP(line), x2, LIST_ROW_BOTTOM(line), x, LIST_ROW_Y(line), LIST_ROW_Y(line) + 2.8,
+                   maker, model, {start, LIST_MIN_SIZE, limit, LIST_TWO_LINE_SIZE});
+}
+
 void LIST_TEXT(double x, double y, const QString& text) { PRT_TEXT(x, y, text); }
 
 void LIST_TEXT_RIGHT(double xRight, double y, const QString& text) {
@@ -120,7 +132,7 @@ void LIST_TEXT_RIGHT(double xRight, double y, const QString& text) {
 
 void LIST_KUBUN_CELL(double x, double y, const QString& name, double below) {
     LIST_TEXT(x, y, name.left(2));
-    if (name.size() > 2) LIST_TEXT(x, y + below, name.mid(2, 2));
+    if (name.size() > 2) LIST_TEXT(x, y + below, name.size() > 4 ? name.mid(2, 1) + prn::cutMark() : name.mid(2, 2));
 }
 
 QString LIST_NUMBER_TEXT(qint32 era, qint32 year, qint32 number) {

@@ -97,6 +97,18 @@ inline constexpr double LIST_TWO_LINE_SIZE = 6;
 // LIST_MIN_SIZE narrower than `limit` mm, else on two lines 2.8 mm apart at
 // LIST_TWO_LINE_SIZE or smaller, down to LIST_MIN_SIZE.
 void LIST_WRAP_CELL(double x1, double x2, int line, double x, const QString& text, double start, double limit);
+// A subject with its function class under it, or a remark with the
+// disposal's place under it (PRT_SUBJECT_CELL): without a second text, as
+// LIST_WRAP_CELL; with one, both lines from `overFrom` pt down to
+// LIST_MIN_SIZE, each narrower than `limit` mm, cut and marked where not
+// even that size holds them.
+void LIST_SUBJECT_CELL(double x1, double x2, int line, double x, const QString& subject, const QString& below,
+                       double start, double limit, double overFrom);
+// A maker and model (PRT_MAKER_CELL): on one line from `start` pt down to
+// LIST_MIN_SIZE narrower than `limit` mm, else the maker over the model
+// from LIST_TWO_LINE_SIZE down to LIST_MIN_SIZE.
+void LIST_MAKER_CELL(double x1, double x2, int line, double x, const QString& maker, const QString& model,
+                     double start, double limit);
 
 // A figure (amount, price, count, percentage, date of digits) in the cell
 // between the rules at `ruleLeft` and `ruleRight`: whole and clear of both
@@ -119,8 +131,8 @@ void LIST_TEXT(double x, double y, const QString& text);
 // The text ending at x.
 void LIST_TEXT_RIGHT(double xRight, double y, const QString& text);
 // A category name in its narrow cell: up to two characters on the row's
-// line, the third and fourth `below` mm lower; further characters are left
-// out.
+// line, the third and fourth `below` mm lower; a longer name keeps its
+// third character and the cut mark there.
 void LIST_KUBUN_CELL(double x, double y, const QString& name, double below = 2.8);
 
 // ---- texts of the cells

@@ -50,7 +50,8 @@ void P_ZEMLO_LIST_FRAME_PRT() {
         head(230.5, 20.5, 10, QStringLiteral("数量"));
         head(230.3, 24.3, 7, QStringLiteral("(現有)"));
         head(243, 21, 10, QStringLiteral("単価"));
-        head(255, 21, 9, QStringLiteral("消費税"));
+        prn::printer().FontSize = 9;
+        PRT_TEXT_BETWEEN(255, 265, 255, 21, QStringLiteral("消費税"));
         head(270, 21, 10, QStringLiteral("金額"));
     });
 }
@@ -81,40 +82,20 @@ void P_ZEMLO_LIST_ROW_PRT(qint32 plan, int line) {
     p.FontSize = 10;
     LIST_KUBUN_CELL(37, y, r.KUBUN);
 
-    cell(3);
-    const QString subject = QString::number(r.NO_KY) + QChar(u' ') + r.KYOUKA;
-    const bool func = !r.FUNC_D.isEmpty();
-    if (func) {
-        LIST_FIT_FONT(subject, 8, 5, 34);
-        upper(3, y + 2.8);
-        LIST_TEXT(45.5, y, subject);
-        lower(3, y + 2.8);
-        LIST_TEXT(46, y + 2.8, LIST_FUNC_NAME(r.FUNC_NO));
-    } else {
-        LIST_WRAP_CELL(left(3), right(3), line, 45.5, subject, 10, 34);
-    }
+    LIST_SUBJECT_CELL(left(3), right(3), line, 45.5, QString::number(r.NO_KY) + QChar(u' ') + r.KYOUKA,
+                      r.FUNC_D.isEmpty() ? QString() : LIST_FUNC_NAME(r.FUNC_NO), 10, 34, 8);
 
     LIST_WRAP_CELL(left(4), right(4), line, 80.5, r.NO_BU + QChar(u' ') + r.BUNRUI, 10, 34);
 
     LIST_WRAP_CELL(left(5), right(5), line, 115.5, r.NAME_D, 10, 42);
 
     // Maker and model on one line while they fit above 6 pt, else on two.
-    cell(6);
-    const QString maker = r.MAKER + QChar(u' ') + r.MAKER_NO;
-    LIST_FIT_FONT(maker, 10, 6, 39);
-    if (p.FontSize <= 6.05) {
-        p.FontSize = 6.5;
-        upper(6, y + 2.8);
-        LIST_TEXT(158.5, y, r.MAKER);
-        lower(6, y + 2.8);
-        LIST_TEXT(158.5, y + 2.8, r.MAKER_NO);
-    } else {
-        LIST_TEXT(158.5, y, maker);
-    }
+    PRT_MAKER_CELL(left(6), LIST_ROW_TOP(line), right(6), LIST_ROW_BOTTOM(line), 158.5, y, y + 2.8, r.MAKER,
+                   r.MAKER_NO, {10, LIST_MIN_SIZE, 39, 6.5, 0.2, 0, 6.2});
 
-    // The remarks on one line down to 6 pt, else on two at 6 pt.
+    // The remarks on one line down to 6 pt, else on two from 6 pt down.
     PRT_WRAP_CELL(left(7), LIST_ROW_TOP(line), right(7), LIST_ROW_BOTTOM(line), 198.5, y, y + 2.8, r.MSG,
-                  {10, 6, 31, 6});
+                  {10, LIST_MIN_SIZE, 31, 6, 0.2, 0, 6});
 
     p.FontSize = 10;
     if (r.COUNT_NOW >= 1) upper(8, y + 3.5);

@@ -78,7 +78,8 @@ int TOTAL_FA::TOTAL_FA_PRT() {
             PRT_LINE(kLeft, t + 5, kRight, t + 5, PRT_PEN_LIGHT);
             figureRules(t, t + 5);
             p.FontSize = 10;
-            PRT_TEXT_FIT(17, t + 1, mode == 3 ? r.KUBUN + QStringLiteral(" ") + r.KYOUKA : r.KYOUKA, kNameRoom);
+            TOTAL_NAME_CELL(kLeft, kNameEnd, 17, t + 1, mode == 3 ? r.KUBUN + QStringLiteral(" ") + r.KYOUKA : r.KYOUKA,
+                            kNameRoom);
             figures(r, t + 1);
             ++L;
             if (L == TOTALS.R) break;  // every row printed on the first page: the totals follow on it

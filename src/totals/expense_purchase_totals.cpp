@@ -338,7 +338,7 @@ int TOTAL_FY::TOTAL_FY_PRT() {
                 columnRules(y - 1, y + 4);
                 QString name = text::toHalfWidth(TABLE.KEYS[i]);
                 if (G < 2 && TABLE.KEYS[i].startsWith(QStringLiteral("管理 "))) name = name.mid(3);
-                PRT_TEXT_FIT(16, y, name, kPaperNameRoom);
+                TOTAL_NAME_CELL(kLeft, paperBoundary(1), 16, y, name, kPaperNameRoom);
                 figures(TABLE.ROWS[size_t(i)], y);
                 y += 5;
             }

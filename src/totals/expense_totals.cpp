@@ -232,7 +232,9 @@ int TOTAL_F::TOTAL_F_PRT() {
         p.FontSize = 15;
         PRT_TEXT(70, 10, QStringLiteral("経費集計"));
         p.FontSize = 10;
-        PRT_TEXT(20, 15, trimBlanks(KUBUN->Text()) + QStringLiteral(" ") + trimBlanks(KYOUKA->Text()));
+        // The chosen category and subject end 3 mm before the school name.
+        PRT_TEXT_UPTO(20, 15, trimBlanks(KUBUN->Text()) + QStringLiteral(" ") + trimBlanks(KYOUKA->Text()),
+                      180 - p.TextWidth(SCHOOL_NAME) - 3, 6);
         PRT_TEXT_RIGHT(180, 15, SCHOOL_NAME);
 
         const int n = KEIHI_N;
@@ -262,7 +264,7 @@ int TOTAL_F::TOTAL_F_PRT() {
         yearRules(u, u + 42);
 
         PRT_TEXT(17, 22, QStringLiteral("  集 計 年 度"));
-        for (int i = 0; i < n; ++i) PRT_TEXT_FIT(19, 27 + 7 * i + 2, QStringLiteral("購入金額 ") + KEIHI_NAMES[i], 35);
+        for (int i = 0; i < n; ++i) PRT_TEXT_UPTO(19, 27 + 7 * i + 2, QStringLiteral("購入金額 ") + KEIHI_NAMES[i], 55 - PRT_TEXT_GAP, 6);
         for (int g = 1; g <= 5; ++g) PRT_TEXT(19, u + 2 + 7 * g, kSumLabels[g - 1]);
         for (int k = 1; k <= 5; ++k) {
             PRT_TEXT(58 + 25 * (k - 1), 22, TOTAL_YEAR_TEXT(ROWS[k].YEAR));

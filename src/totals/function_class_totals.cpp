@@ -288,7 +288,7 @@ int TOTAL_FK::TOTAL_FK_PRT() {
             p.FontSize = 10;
             for (int j = 0; j < n; ++j, ++row) {
                 const double y = top + 1 + 5 * j;
-                PRT_TEXT_FIT(16, y, text::toHalfWidth(TABLE.KEYS[row]), kPaperNameRoom);
+                TOTAL_NAME_CELL(kLeft, kNameEnd, 16, y, text::toHalfWidth(TABLE.KEYS[row]), kPaperNameRoom);
                 paperFigures(TABLE.ROWS[size_t(row)], y);
             }
         }

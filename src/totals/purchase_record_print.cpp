@@ -39,7 +39,7 @@ void NOTE_S_FRAME_PRT(const NOTE_S_PRINT& how) {
     PRT_TEXT(35, 10, QStringLiteral("備品購入実績"));
     if (!how.everyCategory) {
         size(12);
-        PRT_TEXT(70, 11, QStringLiteral("(") + how.category + QStringLiteral(")"));
+        PRT_TEXT_UPTO(70, 11, QStringLiteral("(") + how.category + QStringLiteral(")"), 172, 6);
     }
     size(8);
     PRT_TEXT(138, 16, QStringLiteral("印刷日 ") + ERA_DATE_LONG(clk::today()));
@@ -82,13 +82,12 @@ void NOTE_S_FRAME_PRT(const NOTE_S_PRINT& how) {
     ui::DoEvents();
 }
 
-// A name fitted into its cell from `left` to `right` and cut at its rules
-// when it is still too wide at its smallest size: 10 points down to 5 in
-// steps of 0.2, the text starting 1 mm right of the cell's left rule.
+// A name in its cell from `left` to `right`, starting 1 mm right of the
+// left rule: on one line from 10 points down to 5 in steps of 0.2, else on
+// two lines; cut at its rules, and marked, only where two lines at 5
+// points do not hold it.
 void fitted(double left, double right, double y, const QString& text) {
-    const prn::ClipScope clip(prn::printer(), left, y - 1, right - PRT_TEXT_GAP, y + 4);
-    PRT_FONT_FIT(text, 10, 5, PRT_TEXT_ROOM(left + 1, right));
-    PRT_TEXT(left + 1, y, text);
+    PRT_ROW5_CELL(left, right, left + 1, y, text, 10, right - left);
     size(10);
 }
 

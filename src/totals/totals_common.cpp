@@ -224,6 +224,21 @@ void PRT_TEXT_FIT(double x, double y, const QString& text, double room) {
     printFitted(y, text, room, [&](double) { return x; });
 }
 
+void TOTAL_NAME_CELL(double ruleLeft, double ruleRight, double x, double y, const QString& text, double room) {
+    prn::Printer& p = prn::printer();
+    const double size = p.FontSize;
+    const double height = p.TextHeight(text);
+    const double width = std::min(room, PRT_TEXT_ROOM(x, ruleRight));
+    PRT_FONT_FIT(text, size, kLowestSize, width);
+    if (p.TextWidth(text) < width) {
+        const prn::ClipScope cell(p, ruleLeft, y - 1, ruleRight - PRT_TEXT_GAP, y + 4);
+        PRT_TEXT(x, y + (height - p.TextHeight(text)) / 2, text);
+    } else {
+        PRT_ROW5_CELL(ruleLeft, ruleRight, x, y, text, kLowestSize, width, TOTAL_NAME_TWO_LINE_SIZE);
+    }
+    p.FontSize = size;
+}
+
 void PRT_TEXT_CENTER(double left, double right, double y, const QString& text, double room) {
     // A text that even its smallest size does not hold between the rules
     // starts clear of the left rule and is cut before the right one, as a

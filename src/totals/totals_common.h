@@ -160,6 +160,16 @@ void PRT_TEXT_RIGHT(double right, double y, const QString& text);
 void TOTAL_FIGURE(double ruleLeft, double ruleRight, double right, double y, const QString& text);
 // A text at (x, y), shrunk when it is wider than `room` (mm).
 void PRT_TEXT_FIT(double x, double y, const QString& text, double room);
+// The smallest size of a name on two lines of a printed table's row.
+inline constexpr double TOTAL_NAME_TWO_LINE_SIZE = 5;
+// A subject or other name in its cell between the rules at `ruleLeft` and
+// `ruleRight` of a 5 mm row whose text line is at y (the row from y - 1 to
+// y + 4): at x on one line in the size in force or shrunk down to 6 points
+// while narrower than `room`, its middle kept on the line's; else on two
+// lines from 6 points down to TOTAL_NAME_TWO_LINE_SIZE, the second going on
+// where the first stopped; a name two lines do not hold is cut after a
+// whole character and marked. Never beyond its cell. The size in force stays.
+void TOTAL_NAME_CELL(double ruleLeft, double ruleRight, double x, double y, const QString& text, double room);
 // A text centred between the rules at `left` and `right`; with a `room`
 // (mm) a wider text is shrunk to fit it. A text still wider than the cell
 // begins half a millimetre inside the left rule and is cut before the right.

@@ -140,10 +140,13 @@ TEST_F(PrintCells, ATwoLineCellLosesNothingBetweenItsLines) {
     EXPECT_EQ(texts[0].cutAfter, 0);
     fill(texts[0], longText, 0);
     EXPECT_EQ(texts[1].y, 30.3);
-    EXPECT_TRUE(longText.mid(texts[0].text.size()).startsWith(texts[1].text));
-    fill(texts[1], longText, texts[0].text.size());
-    EXPECT_EQ(texts[0].text.size() + texts[1].text.size() + texts[1].cutAfter, longText.size());
+    // The second line is cut and ends with the mark.
+    ASSERT_TRUE(texts[1].text.endsWith(prn::cutMark()));
+    const QString shown = texts[1].text.chopped(prn::cutMark().size());
+    EXPECT_TRUE(longText.mid(texts[0].text.size()).startsWith(shown));
+    EXPECT_EQ(texts[0].text.size() + shown.size() + texts[1].cutAfter, longText.size());
     EXPECT_GT(texts[1].cutAfter, 0);
+    EXPECT_LE(prn::inkSpan(texts[1]).second, 285 + 1e-6);
     // Two lines hold the second text whole.
     EXPECT_EQ(texts[2].text + texts[3].text, twoLines);
     EXPECT_EQ(texts[3].cutAfter, 0);
@@ -151,6 +154,112 @@ TEST_F(PrintCells, ATwoLineCellLosesNothingBetweenItsLines) {
     // One line holds the third.
     EXPECT_EQ(texts[4].text, oneLine);
     EXPECT_EQ(texts[4].y, 40.5);
+}
+
+// The shared text cell at its four boundaries: the text that just holds on
+// one line at the smallest size, the one that just needs two, the one two
+// lines at the smallest size just hold (whole, no mark), and the one that
+// just needs the mark.
+TEST_F(PrintCells, AWrapCellAtItsBoundaries) {
+    prn::Printer& p = prn::printer();
+    const QChar c(u'備');
+    const double x1 = 100, x2 = 130, x = 100.5, room = PRT_TEXT_ROOM(x, x2);
+    const PRT_WRAP wrap{9, 5, 100, 6};
+    p.FontSize = 5;
+    // The most characters one line of the room holds at 5 pt (narrower than it)...
+    int one = 0;
+    while (p.TextWidth(QString(one + 1, c)) < room) ++one;
+    // ... and the most two lines hold (each at most the room).
+    const int two = 2 * int(p.fitLength(QString(200, c), room));
+    ASSERT_GT(two, one + 1);
+    struct Case {
+        const char* what;
+        int length;
+        int lines;
+        bool marked;
+    } const cases[] = {
+        {"just holds on one line", one, 1, false},
+        {"just needs two lines", one + 1, 2, false},
+        {"just holds on two lines", two, 2, false},
+        {"just needs the mark", two + 1, 2, true},
+    };
+    double top = 20;
+    for (const Case& k : cases) {
+        EXPECT_EQ(PRT_WRAP_CELL(x1, top, x2, top + 6.5, x, top + 0.5, top + 3.3, QString(k.length, c), wrap), k.lines)
+            << k.what;
+        top += 6.5;
+    }
+    const std::vector<prn::Item> texts = drawn();
+    size_t at = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        ASSERT_LT(at + size_t(k.lines) - 1, texts.size());
+        QString shown;
+        int cut = 0;
+        for (int l = 0; l < k.lines; ++l) {
+            const prn::Item& it = texts[at++];
+            EXPECT_GE(it.fontSize, 5 - 1e-9);
+            EXPECT_LE(prn::inkSpan(it).second, x2 - PRT_TEXT_GAP + 1e-6);
+            shown += it.text;
+            cut += it.cutAfter;
+        }
+        if (k.marked) {
+            ASSERT_TRUE(shown.endsWith(prn::cutMark()));
+            shown.chop(prn::cutMark().size());
+            EXPECT_EQ(shown.size() + cut, k.length);
+            EXPECT_GT(cut, 0);
+        } else {
+            EXPECT_EQ(shown, QString(k.length, c));
+            EXPECT_EQ(cut, 0);
+        }
+    }
+    // Two lines that the smallest size just holds are printed at it.
+    EXPECT_DOUBLE_EQ(texts[3].fontSize, 5);
+}
+
+// A remark is sized by whether two lines hold it, not by its whole width:
+// 17 full-width characters are wider than two lines at 6 pt hold, so they
+// print at a smaller size, whole.
+TEST_F(PrintCells, ARemarkTwoLinesAtTheSmallestSizeHoldPrintsWhole) {
+    const QString remark = QStringLiteral("理科準備室北側の戸棚に附属品と予備");
+    ASSERT_EQ(remark.size(), 17);
+    PRT_WRAP_CELL(266, 27, 285, 33.5, 266.5, 27.5, 30.3, remark, {9, 5, 18, 6});
+    const std::vector<prn::Item> texts = drawn();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].text + texts[1].text, remark);
+    EXPECT_LT(texts[0].fontSize, 6);
+    EXPECT_EQ(texts[0].fontSize, texts[1].fontSize);
+}
+
+// The maker and model: one line while it holds both, else the maker over the
+// model, each cut and marked where even the smallest size does not hold it.
+// The subject over its function class takes the same two lines; without a
+// class the subject goes on on the second line.
+TEST_F(PrintCells, MakerAndSubjectCellsPutTwoTextsOneOverTheOther) {
+    const QString maker = QStringLiteral("ミレナ"), model = QStringLiteral("MX-20");
+    const QString longMaker = QString(40, QChar(u'理'));
+    const PRT_WRAP wrap{9, 5, 29, 6};
+    EXPECT_EQ(PRT_MAKER_CELL(158, 20, 188, 26.5, 158.5, 21, 23.8, maker, model, wrap), 1);
+    EXPECT_EQ(PRT_MAKER_CELL(158, 26.5, 188, 33, 158.5, 27.5, 30.3, longMaker, model, wrap), 2);
+    const QString subject = QString(30, QChar(u'教'));
+    EXPECT_EQ(PRT_SUBJECT_CELL(62, 33, 94, 39.5, 62.5, 34, 36.8, subject, QString(), wrap, 8), 2);
+    EXPECT_EQ(PRT_SUBJECT_CELL(62, 39.5, 94, 46, 62.5, 40.5, 43.3, subject, QStringLiteral("実験観察・体験用教材"), wrap, 8),
+              2);
+    const std::vector<prn::Item> texts = drawn();
+    ASSERT_EQ(texts.size(), 7u);
+    EXPECT_EQ(texts[0].text, maker + QChar(u' ') + model);
+    // The long maker is cut and marked; the model under it is whole.
+    EXPECT_TRUE(texts[1].text.endsWith(prn::cutMark())) << texts[1].text.toStdString();
+    EXPECT_GT(texts[1].cutAfter, 0);
+    EXPECT_EQ(texts[2].text, model);
+    EXPECT_EQ(texts[2].y, 30.3);
+    EXPECT_DOUBLE_EQ(texts[1].fontSize, 5);
+    // Without a class: the subject whole on two lines.
+    EXPECT_EQ(texts[3].text + texts[4].text, subject);
+    // With one: the subject on the first line, cut and marked, the class under it.
+    EXPECT_TRUE(texts[5].text.endsWith(prn::cutMark()));
+    EXPECT_EQ(texts[6].text, QStringLiteral("実験観察・体験用教材"));
+    EXPECT_EQ(texts[6].y, 43.3);
 }
 
 }  // namespace

@@ -39,11 +39,13 @@ namespace {
 
 class RegisterPrintLegibility : public AppFixture {
 protected:
+    // The register the prints are tried on.
+    virtual void build() { buildLongTextRegister(); }
     void SetUp() override {
         AppFixture::SetUp();
         platform::setupFonts();
         platform::setScreenSizeForTests(19200 * 2, 12000 * 2);
-        buildLongTextRegister();
+        build();
         LOADED = {true, true, true, true};
         rec = prn::useRecorderForTests();
         PRT_OFF_L = PRT_OFF_T = 0;
@@ -210,21 +212,45 @@ const PrintCase kPrints[] = {
 
 class LongTextPrints : public RegisterPrintLegibility, public ::testing::WithParamInterface<PrintCase> {};
 
+// The faults of the one document a print case made.
+QStringList faultsOfCase(const PrintCase& c, const prn::Recorder& rec, const QStringList& flowing, double smallest,
+                         const QString& render) {
+    if (rec.documents.size() != 1u) return {QStringLiteral("no document")};
+    const prn::Document& doc = rec.last();
+    if (doc.pages.empty()) return {QStringLiteral("no page")};
+    PrintCheck check;
+    check.minFontSize = smallest;
+    check.flowing = flowing;
+    if (!render.isEmpty()) renderPrint(doc, render + QString::fromLatin1(c.name));
+    return printFaults(doc, check);
+}
+
 TEST_P(LongTextPrints, EveryPageReadsClean) {
     const PrintCase& c = GetParam();
     c.run(*this);
-    ASSERT_EQ(rec->documents.size(), 1u) << c.name;
-    const prn::Document& doc = rec->last();
-    ASSERT_FALSE(doc.pages.empty());
-    PrintCheck check;
-    check.minFontSize = c.smallest;
-    check.flowing = {long_text::MSG100, long_text::MSG40};
-    const QStringList faults = printFaults(doc, check);
+    const QStringList faults = faultsOfCase(c, *rec, {long_text::MSG100, long_text::MSG40}, c.smallest,
+                                            c.render ? QStringLiteral("long_texts_") : QString());
     EXPECT_TRUE(faults.isEmpty()) << c.name << ":\n" << faults.join(QLatin1Char('\n')).toStdString();
-    if (c.render) renderPrint(doc, QStringLiteral("long_texts_") + QString::fromLatin1(c.name));
+}
+
+// Every print on a register whose texts are as long as the entry boxes
+// take, in every script: names on two lines of a totals row go down to
+// 5 pt.
+class LimitTextPrints : public LongTextPrints {
+protected:
+    void build() override { buildLimitTextRegister(); }
+};
+
+TEST_P(LimitTextPrints, EveryPageReadsClean) {
+    const PrintCase& c = GetParam();
+    c.run(*this);
+    const QStringList faults = faultsOfCase(c, *rec, limitTexts(), std::min(c.smallest, 5.0), QStringLiteral("limit_"));
+    EXPECT_TRUE(faults.isEmpty()) << c.name << ":\n" << faults.join(QLatin1Char('\n')).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Prints, LongTextPrints, ::testing::ValuesIn(kPrints),
+                         [](const ::testing::TestParamInfo<PrintCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Prints, LimitTextPrints, ::testing::ValuesIn(kPrints),
                          [](const ::testing::TestParamInfo<PrintCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
@@ -272,11 +298,12 @@ TEST_F(RegisterPrintLegibility, ALedgerTextTooLongForOneLineGoesOnTwoAndOnlyWhat
         for (const prn::Item* line : {first, second})
             EXPECT_LE(line->x + prn::textBox(*line).width(), c.right - PRT_TEXT_GAP + 1e-6);
     }
-    // A long remark at 6 pt: the first line filled to the frame at 275, the
-    // second going on where it stopped and cut there.
+    // A remark two lines do not hold even at 5 pt: the first line filled to
+    // the frame at 275, the second going on where it stopped and cut there,
+    // marked.
     const prn::Item* first = textStarting(page, long_text::MSG100.left(10));
     ASSERT_NE(first, nullptr);
-    EXPECT_DOUBLE_EQ(first->fontSize, 6);
+    EXPECT_DOUBLE_EQ(first->fontSize, 5);
     EXPECT_NEAR(first->x, 236.5, 1e-6);
     EXPECT_EQ(first->cutAfter, 0);
     const QString rest = long_text::MSG100.mid(first->text.size());
@@ -284,8 +311,10 @@ TEST_F(RegisterPrintLegibility, ALedgerTextTooLongForOneLineGoesOnTwoAndOnlyWhat
     ASSERT_NE(second, nullptr);
     EXPECT_NEAR(second->x, 236.5, 1e-6);
     EXPECT_NEAR(second->y - first->y, 2.6, 1e-6);
-    EXPECT_TRUE(rest.startsWith(second->text));
-    EXPECT_EQ(second->cutAfter, rest.size() - second->text.size());
+    ASSERT_TRUE(second->text.endsWith(prn::cutMark()));
+    const QString shown = second->text.chopped(prn::cutMark().size());
+    EXPECT_TRUE(rest.startsWith(shown));
+    EXPECT_EQ(second->cutAfter, rest.size() - shown.size());
     ASSERT_TRUE(second->clipped);
     EXPECT_NEAR(second->clipX2 - second->clipX1, 275 - PRT_TEXT_GAP - 236, 1e-6);
     EXPECT_LE(prn::inkSpan(*second).second, second->clipX2 + 1e-6);
@@ -311,7 +340,8 @@ TEST_F(RegisterPrintLegibility, ALabelLineKeepsTheLabelsSizeAndIsCutAtTheLabelsE
     EXPECT_NEAR(remark->px - remark->clipX1, 2, 1e-4);
     // Most of it is left off, between two characters at the label's edge.
     EXPECT_GT(remark->cutAfter, 20);
-    EXPECT_TRUE(long_text::MSG100.startsWith(remark->text));
+    ASSERT_TRUE(remark->text.endsWith(prn::cutMark()));
+    EXPECT_TRUE(long_text::MSG100.startsWith(remark->text.chopped(prn::cutMark().size())));
     EXPECT_LE(prn::textBox(*remark).right(), remark->clipX2 + 1e-6);
 }
 

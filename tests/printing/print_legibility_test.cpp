@@ -61,10 +61,15 @@ double endOf(const prn::Item& it) { return endOf(it, it.text); }
 
 class PrintLegibility : public PrintFixture {
 protected:
+    // The register the prints are tried on.
+    virtual void build() { buildLongTextRegister(); }
+    // The texts that may run on two lines of a cell.
+    virtual QStringList flowing() const { return {long_text::MSG100, long_text::MSG40}; }
+
     void SetUp() override {
         PrintFixture::SetUp();
         SET_FLAGS = 8;  // disposed items struck out in the item list
-        buildLongTextRegister();
+        build();
         // The item list shows all but the last record (a search: the first
         // page names its filters).
         showAllItems();
@@ -88,12 +93,13 @@ protected:
         const prn::Document& doc = rec->last();
         const QString texts = allTexts(doc);
         // The long texts reached the page (the register is what the print shows).
-        if (!texts.contains(long_text::KEEP.left(5)) && !texts.contains(long_text::itemNames()[0].left(5)))
+        if (!texts.contains(long_text::KEEP.left(5)) && !texts.contains(long_text::itemNames()[0].left(5)) &&
+            !texts.contains(QStringLiteral("保管")) && !texts.contains(QStringLiteral("品名")))
             return {name + QStringLiteral(": the register's texts are missing")};
-        renderPrint(doc, QStringLiteral("legibility_") + name);
+        renderPrint(doc, prefix() + name);
         PrintCheck check;
         check.minFontSize = LIST_MIN_SIZE;
-        check.flowing = {long_text::MSG100, long_text::MSG40};
+        check.flowing = flowing();
         // The item list strikes a disposed item's row out with two lines
         // from x 15 to 266 through its first text line.
         check.strikeOut = [](const prn::Item& line) {
@@ -101,17 +107,28 @@ protected:
         };
         return printFaults(doc, check);
     }
-};
+    virtual QString prefix() const { return QStringLiteral("legibility_"); }
 
-TEST_F(PrintLegibility, ListPrintsKeepEveryTextInsideItsCell) {
-    ASSERT_EQ(long_text::itemNames().first().size(), 20);
-    ASSERT_EQ(long_text::MSG40.size(), 40);
-    ASSERT_EQ(long_text::MSG100.size(), 100);
+public:
     struct Print {
         const char* name;
         std::function<void()> run;
     };
-    const Print prints[] = {
+    // Every list print of the register.
+    static std::vector<Print> listPrints();
+};
+
+// The same prints on a register whose texts are as long as the entry
+// boxes take (50 and 100 characters) in every script.
+class LimitPrintLegibility : public PrintLegibility {
+protected:
+    void build() override { buildLimitTextRegister(); }
+    QStringList flowing() const override { return limitTexts(); }
+    QString prefix() const override { return QStringLiteral("limit_"); }
+};
+
+std::vector<PrintLegibility::Print> PrintLegibility::listPrints() {
+    return {
         {"item_list", [] {
              PRT_KIND = PrintKind::ITEM_LIST;
              ZEMLO_LIST_PRT();
@@ -149,7 +166,20 @@ TEST_F(PrintLegibility, ListPrintsKeepEveryTextInsideItsCell) {
              P_ZEMLO_LIST_PRT();
          }},
     };
-    for (const Print& print : prints) {
+}
+
+TEST_F(PrintLegibility, ListPrintsKeepEveryTextInsideItsCell) {
+    ASSERT_EQ(long_text::itemNames().first().size(), 20);
+    ASSERT_EQ(long_text::MSG40.size(), 40);
+    ASSERT_EQ(long_text::MSG100.size(), 100);
+    for (const Print& print : listPrints()) {
+        const QStringList faults = faultsOf(print.run, QString::fromLatin1(print.name));
+        EXPECT_TRUE(faults.isEmpty()) << print.name << ":\n" << faults.join(u'\n').toStdString();
+    }
+}
+
+TEST_F(LimitPrintLegibility, ListPrintsKeepEveryTextInsideItsCell) {
+    for (const Print& print : listPrints()) {
         const QStringList faults = faultsOf(print.run, QString::fromLatin1(print.name));
         EXPECT_TRUE(faults.isEmpty()) << print.name << ":\n" << faults.join(u'\n').toStdString();
     }
@@ -185,13 +215,16 @@ TEST_F(PrintLegibility, ATextTooLongForTwoLinesIsCutBetweenTwoCharactersBeforeTh
     EXPECT_LE(endOf(first), end + 1e-6);
     EXPECT_GT(endOf(first, msg.left(first.text.size() + 1)), end);  // filled to its room
     const QString rest = msg.mid(first.text.size());
-    ASSERT_FALSE(second.text.isEmpty());
-    EXPECT_TRUE(rest.startsWith(second.text)) << second.text.toStdString();  // no character lost between
+    // The second line ends with the mark that tells the reader of the cut.
+    ASSERT_TRUE(second.text.endsWith(prn::cutMark())) << second.text.toStdString();
+    const QString shown = second.text.chopped(prn::cutMark().size());
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(rest.startsWith(shown)) << second.text.toStdString();  // no character lost between
     EXPECT_EQ(second.fontSize, 5);
-    EXPECT_EQ(second.cutAfter, rest.size() - second.text.size());
+    EXPECT_EQ(second.cutAfter, rest.size() - shown.size());
     EXPECT_GT(second.cutAfter, 0);
     EXPECT_LE(prn::inkSpan(second).second, end + 1e-6);
-    EXPECT_GT(endOf(second, rest.left(second.text.size() + 1)), end);
+    EXPECT_GT(endOf(second, rest.left(shown.size() + 1) + prn::cutMark()), end);
 
     // An amount is never cut: it shrinks into its cell and stays whole.
     const prn::Item& amount = at(pg, MONEY_TEXT(ZEMLO_AMOUNT(ZEMLO_DATA[0], false)));
@@ -403,10 +436,11 @@ TEST_F(PrintLegibility, TheFilterLineEndsBeforeTheTotal) {
 
 // ---------------------------------------------------------------- storage-place prints
 
-class PlacePrintLegibility : public PrintLegibility {
+template <class Base>
+class PlacePrintsOf : public Base {
 protected:
     void SetUp() override {
-        PrintLegibility::SetUp();
+        Base::SetUp();
         platform::setScreenSizeForTests(19200, 12000);
         PRT_OFF_L = PRT_OFF_T = 0;
         LOADED = {true, true, true, true};
@@ -418,34 +452,42 @@ protected:
         return w;
     }
     void press(QPushButton* b, const QString& question) {
-        if (!question.isEmpty()) msg.expect(question, ui::vbYes);
+        if (!question.isEmpty()) this->msg.expect(question, ui::vbYes);
         gui::click(b);
         gui::settle();
     }
+    // Every print of the place list (every place and part marked, the
+    // first place's breakdown shown), each checked; the window stays open.
+    KEEP_ROOM* printEveryPlaceList() {
+        KEEP_ROOM* w = open();
+        for (int p = 0; p < 3; ++p) w->KEEP_MARK[size_t(p)] = {1, 1};
+        w->KEEP_PAGE_COUNT();
+        gui::clickAt(w->D_NO, QPoint(10, (250 + 100) / 15));  // the first place's breakdown
+        EXPECT_GT(w->breakdown.BREAKDOWN_ROWS, 0);
+        struct Print {
+            const char* name;
+            QPushButton* button;
+            const char16_t* question;
+        };
+        const Print prints[] = {
+            {"place_counts", w->B_PRT_H, u"保管場所別データを印刷しますか？"},
+            {"place_detail", w->B_PRT_SEL, u"保管場所別一覧表を印刷しますか？"},
+            {"place_breakdown", w->B_PRT2, u"保管場所別詳細データを印刷しますか？"},
+            {"place_breakdowns_chained", w->B_PRT3, u""},
+        };
+        for (const Print& print : prints) {
+            const QStringList faults = this->faultsOf([&] { press(print.button, QString::fromUtf16(print.question)); },
+                                                      QString::fromLatin1(print.name));
+            EXPECT_TRUE(faults.isEmpty()) << print.name << ":\n" << faults.join(u'\n').toStdString();
+        }
+        return w;
+    }
 };
+using PlacePrintLegibility = PlacePrintsOf<PrintLegibility>;
+using LimitPlacePrintLegibility = PlacePrintsOf<LimitPrintLegibility>;
 
 TEST_F(PlacePrintLegibility, StoragePlacePrintsFitAndCutTheirNames) {
-    KEEP_ROOM* w = open();
-    for (int p = 0; p < 3; ++p) w->KEEP_MARK[size_t(p)] = {1, 1};
-    w->KEEP_PAGE_COUNT();
-    gui::clickAt(w->D_NO, QPoint(10, (250 + 100) / 15));  // the first place's breakdown
-    ASSERT_GT(w->breakdown.BREAKDOWN_ROWS, 0);
-    struct Print {
-        const char* name;
-        QPushButton* button;
-        const char16_t* question;
-    };
-    const Print prints[] = {
-        {"place_counts", w->B_PRT_H, u"保管場所別データを印刷しますか？"},
-        {"place_detail", w->B_PRT_SEL, u"保管場所別一覧表を印刷しますか？"},
-        {"place_breakdown", w->B_PRT2, u"保管場所別詳細データを印刷しますか？"},
-        {"place_breakdowns_chained", w->B_PRT3, u""},
-    };
-    for (const Print& print : prints) {
-        const QStringList faults =
-            faultsOf([&] { press(print.button, QString::fromUtf16(print.question)); }, QString::fromLatin1(print.name));
-        EXPECT_TRUE(faults.isEmpty()) << print.name << ":\n" << faults.join(u'\n').toStdString();
-    }
+    KEEP_ROOM* w = printEveryPlaceList();
     // The place name of the count list is fitted (not left at 10 pt) and whole.
     rec->documents.clear();
     press(w->B_PRT_H, QStringLiteral("保管場所別データを印刷しますか？"));
@@ -453,6 +495,12 @@ TEST_F(PlacePrintLegibility, StoragePlacePrintsFitAndCutTheirNames) {
     const prn::Item& place = at(rec->last().pages.at(0), long_text::KEEP);
     EXPECT_LT(place.fontSize, 10);
     EXPECT_FALSE(place.clipped);
+    w->Unload();
+    gui::settle();
+}
+
+TEST_F(LimitPlacePrintLegibility, StoragePlacePrintsKeepEveryTextInsideItsCell) {
+    KEEP_ROOM* w = printEveryPlaceList();
     w->Unload();
     gui::settle();
 }

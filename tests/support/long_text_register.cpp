@@ -1,5 +1,7 @@
 #include "support/long_text_register.h"
 
+#include <vector>
+
 #include "store/category_file.h"
 #include "store/link.h"
 #include "store/state.h"
@@ -125,4 +127,115 @@ void addLongExpenseType() {
     KEIHI_NAMES[size_t(k)] = KEIHI_LONG;
     for (qint32 i = 4; i < ZEMLO_COUNT; i += 5) ZEMLO_DATA[size_t(i)].KEIHI = KEIHI_LONG;
     for (qint32 i = 4; i < P_ZEMLO_COUNT; i += 5) P_ZEMLO_DATA[size_t(i)].KH_KUBUN = KEIHI_LONG;
+}
+
+namespace long_text {
+
+QString atLimit(Script script, int length, const QString& head) {
+    static const QString patterns[] = {
+        QStringLiteral("理科実験用直流電流計デジタル表示式北校舎三階第二準備室保管予備部品附属品一式点検記録簿付"),
+        QStringLiteral("ﾘｶｼﾞｯｹﾝﾖｳﾁｮｸﾘｭｳﾃﾞﾝﾘｭｳｹｲﾃﾞｼﾞﾀﾙﾋｮｳｼﾞｼｷﾎｸﾌﾞｺｳｼｬｻﾝｶｲﾀﾞｲﾆｼﾞｭﾝﾋﾞｼﾂ"),
+        QStringLiteral("DIGITAL-MICROSCOPE-40X-1000X-WITH-LED-LIGHT-AND-USB-CAMERA-UNIT/"),
+        QStringLiteral("理科ﾃﾞｼﾞﾀﾙ顕微鏡MX-2000型（ﾊﾞｯﾃﾘｰ付）北校舎3F準備室ｹｰｽ入り"),
+    };
+    const QString& pattern = patterns[size_t(script)];
+    QString text = head;
+    while (text.size() < length) text += pattern;
+    text.truncate(length);
+    return text;
+}
+
+}  // namespace long_text
+
+void buildLimitTextRegister(int items, int plans) {
+    using namespace long_text;
+    buildLongTextRegister(items, plans);
+    // The master: subjects by their number, so that entries of one subject
+    // keep one name.
+    struct Names {
+        QString kyouka, bunrui, name;
+    };
+    std::vector<Names> old, now;
+    for (qint32 m = 0; m < KUBUN_COUNT; ++m) {
+        KUBUN_REC& k = KUBUN_DATA[size_t(m)];
+        old.push_back({k.KYOUKA, k.BUNRUI, k.NAME_D});
+        k.KYOUKA = atLimit(scriptOf(k.NO_KY), NAME_LIMIT, QStringLiteral("教科"));
+        k.BUNRUI = atLimit(scriptOf(m + 1), NAME_LIMIT, QStringLiteral("分類"));
+        k.NAME_D = atLimit(scriptOf(m), NAME_LIMIT, QStringLiteral("品名"));
+        now.push_back({k.KYOUKA, k.BUNRUI, k.NAME_D});
+    }
+    auto rename = [&](QString& kyouka, QString& bunrui, QString& name) {
+        for (size_t m = 0; m < old.size(); ++m)
+            if (old[m].kyouka == kyouka && old[m].bunrui == bunrui && old[m].name == name) {
+                kyouka = now[m].kyouka, bunrui = now[m].bunrui, name = now[m].name;
+                return;
+            }
+    };
+    // The name lists, and every record's texts through them.
+    auto relist = [](auto& list, qint32 count, const QString& head) {
+        std::vector<std::pair<QString, QString>> map;
+        for (qint32 k = 0; k < count; ++k) {
+            map.emplace_back(list[size_t(k)], atLimit(scriptOf(k), NAME_LIMIT, head));
+            list[size_t(k)] = map.back().second;
+        }
+        return map;
+    };
+    const auto shops = relist(SHOP_LIST, SHOP_COUNT, QStringLiteral("購入"));
+    const auto makers = relist(MAKER_LIST, MAKER_COUNT, QStringLiteral("ﾒｰｶｰ"));
+    const auto places = relist(KEEP_LIST, KEEP_COUNT, QStringLiteral("保管"));
+    auto through = [](const std::vector<std::pair<QString, QString>>& map, QString& text) {
+        for (const auto& [from, to] : map)
+            if (text == from) {
+                text = to;
+                return;
+            }
+    };
+    auto remark = [](int i) {
+        return i % 3 == 0   ? atLimit(scriptOf(i), REMARK_LIMIT, QStringLiteral("備考"))
+               : i % 3 == 1 ? atLimit(scriptOf(i + 1), NAME_LIMIT, QStringLiteral("備考"))
+                            : QString();
+    };
+    for (qint32 i = 0; i < ZEMLO_COUNT; ++i) {
+        ZEMLO_REC& z = ZEMLO_DATA[size_t(i)];
+        rename(z.KYOUKA, z.BUNRUI, z.NAME_D);
+        through(shops, z.SHOP);
+        through(makers, z.MAKER);
+        through(places, z.KEEP);
+        z.MAKER_NO = atLimit(scriptOf(i + 2), NAME_LIMIT, QStringLiteral("型番"));
+        z.MSG = remark(i);
+        if (i % 6 == 5) z.MOVE_N2 = atLimit(scriptOf(i), NAME_LIMIT, QStringLiteral("移設先"));
+        if (i % 6 == 2 || i % 6 == 5) {  // came from another school
+            z.MOVE_F = qint16(z.MOVE_F | 1);
+            z.MOVE_N = atLimit(scriptOf(i + 1), NAME_LIMIT, QStringLiteral("移設元"));
+        }
+    }
+    for (qint32 i = 0; i < P_ZEMLO_COUNT; ++i) {
+        P_ZEMLO_REC& p = P_ZEMLO_DATA[size_t(i)];
+        rename(p.KYOUKA, p.BUNRUI, p.NAME_D);
+        through(shops, p.SHOP);
+        through(makers, p.MAKER);
+        through(places, p.KEEP);
+        p.MAKER_NO = atLimit(scriptOf(i + 2), NAME_LIMIT, QStringLiteral("型番"));
+        p.MSG = remark(i);
+    }
+    KYOUKA_INDEX_MAKE();
+}
+
+QStringList limitTexts() {
+    QStringList texts;
+    auto add = [&texts](const QString& t) {
+        if (t.size() >= long_text::NAME_LIMIT && !texts.contains(t)) texts << t;
+    };
+    for (qint32 m = 0; m < KUBUN_COUNT; ++m)
+        for (const QString* t : {&KUBUN_DATA[size_t(m)].KYOUKA, &KUBUN_DATA[size_t(m)].BUNRUI, &KUBUN_DATA[size_t(m)].NAME_D})
+            add(*t);
+    for (qint32 i = 0; i < ZEMLO_COUNT; ++i) {
+        const ZEMLO_REC& z = ZEMLO_DATA[size_t(i)];
+        for (const QString* t : {&z.SHOP, &z.MAKER, &z.MAKER_NO, &z.KEEP, &z.MSG, &z.MOVE_N, &z.MOVE_N2}) add(*t);
+    }
+    for (qint32 i = 0; i < P_ZEMLO_COUNT; ++i) {
+        const P_ZEMLO_REC& p = P_ZEMLO_DATA[size_t(i)];
+        for (const QString* t : {&p.SHOP, &p.MAKER, &p.MAKER_NO, &p.KEEP, &p.MSG}) add(*t);
+    }
+    return texts;
 }

@@ -61,6 +61,35 @@ inline const QString TOTAL = QStringLiteral("12,345,678,901");
 // the master, and `plans` purchase plans. No view of any list is built.
 void buildLongTextRegister(int items = 30, int plans = 12);
 
+namespace long_text {
+
+// The scripts a clerk types texts in: full-width, half-width kana, ASCII,
+// and all of them mixed.
+enum class Script { Full, HalfKana, Ascii, Mixed };
+inline constexpr Script SCRIPTS[] = {Script::Full, Script::HalfKana, Script::Ascii, Script::Mixed};
+// The longest texts the entry boxes take: 50 characters for names, places,
+// suppliers, makers, models and relocation places; 100 for remarks.
+inline constexpr int NAME_LIMIT = 50;
+inline constexpr int REMARK_LIMIT = 100;
+// A text of exactly `length` characters in `script`, beginning with `head`
+// (so that the fields of a record tell apart), without blanks at its ends.
+QString atLimit(Script script, int length, const QString& head = QString());
+// The script of a record's texts in the limit register: the four in turn.
+inline Script scriptOf(int k) { return SCRIPTS[size_t(k % 4)]; }
+
+}  // namespace long_text
+
+// The long-text register (buildLongTextRegister) with every text at its
+// entry box's limit: the master's subjects (by subject number),
+// classifications and item names, the places, suppliers and makers of the
+// name lists, and each item's and plan's supplier, maker, model, place and
+// remarks (100 characters on every third, 50 or none on the others), in the
+// four scripts in turn; relocated items carry 50-character places they came
+// from and went to. Items and plans keep the names of their master entry.
+void buildLimitTextRegister(int items = 30, int plans = 12);
+// The texts at their limits the register built above holds (each once).
+QStringList limitTexts();
+
 // Adds KEIHI_LONG to the register built above as its fifth expense type,
 // taken by every fifth item and plan.
 void addLongExpenseType();

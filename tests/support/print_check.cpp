@@ -107,7 +107,10 @@ QStringList printFaults(const prn::Document& doc, const PrintCheck& check, int l
         for (size_t i = 0; i < texts.size(); ++i) {
             const Text& a = texts[i];
             const QString name = quote(a.item->text);
-            const bool figure = isPrintFigure(a.item->text);
+            // A figure cut at its cell ends with the cut mark.
+            const QString& shown = a.item->text;
+            const bool figure =
+                isPrintFigure(shown.endsWith(prn::cutMark()) ? shown.chopped(prn::cutMark().size()) : shown);
             const auto [leftRule, rightRule] = rulesBeside(rules, a.ink);
             const double ruleLeft = atOf(leftRule), ruleRight = atOf(rightRule);
             // A text's marks from the rules' lines (a figure's gaps) and
@@ -165,6 +168,9 @@ QStringList printFaults(const prn::Document& doc, const PrintCheck& check, int l
                     fault(pg, name + QStringLiteral(" leaves room on its line before ") + quote(below->text));
             }
             if (!paper.adjusted(-s, -s, s, s).contains(a.ink)) fault(pg, name + QStringLiteral(" leaves the paper"));
+            // A text cut at its cell shows that something is missing.
+            if (a.item->cutAfter > 0 && !a.item->text.endsWith(prn::cutMark()))
+                fault(pg, name + QStringLiteral(" is cut without the mark"));
             for (size_t j = i + 1; j < texts.size(); ++j) {
                 const QRectF both = a.ink.intersected(texts[j].ink);
                 if (both.width() > s && both.height() > s)

@@ -3,7 +3,7 @@
 // over another, a text running across a rule or too close before one,
 // anything off the paper, a text smaller than its print allows, a figure cut
 // or too close to a rule, a text on two lines that loses characters between
-// them. Texts are measured as they
+// them, a text cut at its cell without the cut mark ("…"). Texts are measured as they
 // reach the paper (cut at their cell where the print cut them, without the
 // blanks they begin or end with).
 #include <QString>

@@ -2,6 +2,7 @@
 // drawn with the faults it looks for must be named, a clean page must not.
 #include "support/print_check.h"
 
+#include "common/print_cells.h"
 #include "platform/printer.h"
 #include "support/page_fixture.h"
 
@@ -126,6 +127,31 @@ TEST_F(PrintCheckTest, ATwoLineTextLosingCharactersBetweenItsLinesIsNamed) {
     ASSERT_EQ(found.size(), 2) << found.join(u'\n').toStdString();
     EXPECT_TRUE(found[0].contains(QStringLiteral("loses characters before its second line"))) << found[0].toStdString();
     EXPECT_TRUE(found[1].contains(QStringLiteral("leaves room on its line"))) << found[1].toStdString();
+}
+
+// A text cut at its cell ends with the cut mark, inside the cell; one that
+// lost characters without it is named.
+TEST_F(PrintCheckTest, ATextCutWithoutTheMarkIsNamed) {
+    prn::Printer& p = prn::printer();
+    {
+        const prn::ClipScope cell(p, 50, 20, 70 - PRT_TEXT_GAP, 30);
+        text(50.5, 21, QStringLiteral("株式会社　北日本理化学機器販売センター"), 9);
+    }
+    p.EndDoc();
+    prn::Document doc = rec->last();
+    prn::Item* cut = nullptr;
+    for (prn::Item& it : doc.pages.at(0).items)
+        if (it.kind == prn::Item::Text) cut = &it;
+    ASSERT_NE(cut, nullptr);
+    ASSERT_GT(cut->cutAfter, 0);
+    EXPECT_TRUE(cut->text.endsWith(prn::cutMark())) << cut->text.toStdString();
+    EXPECT_LE(prn::inkSpan(*cut).second, 70 - PRT_TEXT_GAP + 1e-6);
+    EXPECT_TRUE(printFaults(doc).isEmpty()) << printFaults(doc).join(u'\n').toStdString();
+    // The same text with its mark taken away.
+    cut->text.chop(prn::cutMark().size());
+    const QStringList found = printFaults(doc);
+    ASSERT_EQ(found.size(), 1) << found.join(u'\n').toStdString();
+    EXPECT_TRUE(found[0].contains(QStringLiteral("is cut without the mark"))) << found[0].toStdString();
 }
 
 }  // namespace
