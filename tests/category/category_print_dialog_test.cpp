@@ -370,10 +370,15 @@ TEST_F(CategoryPrintDialog, CategoryPageFrameAndRowsStandWhereTheyBelong) {
     EXPECT_EQ(rowTexts(p1, 36), (QStringList{QStringLiteral("    2"), kKyozai, QStringLiteral("1 理科"),
                                              QStringLiteral("001 計測"), QStringLiteral("品2")}));
     // Both counts, the registered one wider than its field; a name too long
-    // even at 5 point is printed at 5 point.
-    const prn::Item* longName = textAt(p1, 122, 41);
+    // for one line even at 5 point goes on two lines of its row, whole.
+    const prn::Item* longName = textAt(p1, 122, 41 - 0.7);
+    const prn::Item* longName2 = textAt(p1, 122, 41 + 1.55);
     ASSERT_NE(longName, nullptr);
-    EXPECT_DOUBLE_EQ(longName->fontSize, 5);
+    ASSERT_NE(longName2, nullptr);
+    EXPECT_LE(longName->fontSize, 6);
+    EXPECT_GE(longName->fontSize, 5);
+    EXPECT_EQ(longName->text + longName2->text,
+              QStringLiteral("とても長い品名の備品でどの大きさでも枠に入らない名前のサンプルですよこれは本当に長い"));
     EXPECT_EQ(textAt(p1, 185, 41)->text, QStringLiteral("    2"));
     EXPECT_EQ(textAt(p1, 41, 41)->fontSize, 10);
     // The registered count fills its field: it keeps half a millimetre clear

@@ -83,10 +83,17 @@ TEST_F(ItemTotalsPrints, BreakdownTableListsTheCategorysRegisteredNamesFiftyALin
     // Line 50 stands on the last line of the page; an even count has no out cell.
     EXPECT_EQ(rowTexts(p1, 276).last(), QStringLiteral("   50"));
     EXPECT_EQ(rowTexts(p1, 276).first(), QStringLiteral("   50"));
-    // The long name shrinks to 5 pt and prints whole.
+    // The long name goes on two lines of its row and prints whole.
     const prn::Item* longName = p1.findTextContaining(QStringLiteral("とても長い"));
     ASSERT_NE(longName, nullptr);
-    EXPECT_DOUBLE_EQ(longName->fontSize, 5);
+    EXPECT_LE(longName->fontSize, 6);
+    EXPECT_GE(longName->fontSize, 5);
+    const prn::Item* rest = nullptr;
+    for (const prn::Item& it : p1.items)
+        if (it.kind == prn::Item::Text && it.x == longName->x && std::abs(it.y - longName->y - 2.25) < 1e-9) rest = &it;
+    ASSERT_NE(rest, nullptr);
+    EXPECT_EQ(rest->cutAfter, 0);
+    EXPECT_EQ(longName->text + rest->text, QStringLiteral("とても長い名前の付いた理科室用の大型実験台（薬品庫付き）"));
     // Line 51 opens the second page; the name with only out pieces and 管理 are left out.
     EXPECT_EQ(rowTexts(doc.pages[1], 31).first(), QStringLiteral("   51"));
     EXPECT_TRUE(rowTexts(doc.pages[1], 36).isEmpty());
@@ -265,7 +272,9 @@ TEST_F(ItemTotalsPrint, EveryListedNameGetsItsBatchesTwentyFiveAPage) {
     for (const prn::Item& it : p3.items)
         if (it.kind == prn::Item::Text && std::abs(it.y - (lineY(2) + 2.8)) < 1e-9 && it.x == firstHalf->x) second = &it;
     ASSERT_NE(second, nullptr);
-    EXPECT_TRUE(remark.mid(firstHalf->text.size()).startsWith(second->text)) << second->text.toStdString();
+    ASSERT_TRUE(second->text.endsWith(prn::cutMark())) << second->text.toStdString();
+    EXPECT_TRUE(remark.mid(firstHalf->text.size()).startsWith(second->text.chopped(prn::cutMark().size())))
+        << second->text.toStdString();
     EXPECT_GT(second->cutAfter, 0);
     // The dialog's labels follow the rows; every listed name's tick is cleared.
     ASSERT_EQ(labels.size(), 28);

@@ -117,8 +117,11 @@ TEST_F(LedgerPrint, FrameAndHeaderOfAnItemNamesFirstSheet) {
     EXPECT_EQ(textAt(pg, 111.5, 21), QStringLiteral("購入年月日"));
     EXPECT_EQ(textAt(pg, 250, 21), QStringLiteral("備考"));
     EXPECT_EQ(sizeAt(pg, 250, 21), 10);
-    EXPECT_EQ(textAt(pg, 148, 21), QStringLiteral("消費税"));
-    EXPECT_EQ(sizeAt(pg, 148, 21), 9);
+    // The two headings as wide as their cells keep white from both rules.
+    EXPECT_EQ(textAt(pg, 148 + PRT_TEXT_GAP, 21), QStringLiteral("消費税"));
+    EXPECT_LE(sizeAt(pg, 148 + PRT_TEXT_GAP, 21), 9);
+    EXPECT_EQ(textAt(pg, 176 + PRT_TEXT_GAP, 21), QStringLiteral("経費区分"));
+    EXPECT_LE(sizeAt(pg, 176 + PRT_TEXT_GAP, 21), 10);
     const prn::Item* school = pg.findText(SCHOOL_NAME);
     ASSERT_NE(school, nullptr);
     prn::printer().FontSize = 8;
@@ -231,10 +234,12 @@ TEST_F(LedgerPrint, RowsPrintEveryCellInItsPlace) {
     EXPECT_EQ(textAt(pg, 130, y3), QStringLiteral("<none>"));
     EXPECT_EQ(textAt(pg, 158, y3), QStringLiteral("<none>"));
     EXPECT_EQ(textAt(pg, 148.5, y3), QStringLiteral("内10%"));
-    EXPECT_EQ(textAt(pg, 110.5, y3 + 2.8), QStringLiteral("南小学校"));
-    EXPECT_EQ(sizeAt(pg, 110.5, y3), 7);
-    EXPECT_EQ(textAt(pg, 191.5, y3), QStringLiteral("R  6/ 6/ 1"));
-    EXPECT_EQ(textAt(pg, 191.5, y3 + 2.8), QStringLiteral("破損"));
+    // A relocated piece's date stands 0.8 mm higher, the place under it
+    // keeps clear of the rule below the row.
+    EXPECT_EQ(textAt(pg, 110.5, y3 + 1.8), QStringLiteral("南小学校"));
+    EXPECT_EQ(sizeAt(pg, 110.5, y3 - 0.8), 7);
+    EXPECT_EQ(textAt(pg, 191.5, y3 - 0.8), QStringLiteral("R  6/ 6/ 1"));
+    EXPECT_EQ(textAt(pg, 191.5, y3 + 1.8), QStringLiteral("破損"));
     using K = prn::Item::Kind;
     EXPECT_EQ(drawnWidth(pg, K::Line, 15, y3 + 1.3, 191, y3 + 1.3), 2);
     EXPECT_EQ(drawnWidth(pg, K::Line, 15, y3 + 2.3, 191, y3 + 2.3), 2);

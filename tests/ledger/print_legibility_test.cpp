@@ -324,6 +324,59 @@ TEST_F(RegisterPrintLegibility, ALedgerTextTooLongForOneLineGoesOnTwoAndOnlyWhat
     EXPECT_FALSE(date->clipped);
 }
 
+// On the register at the boxes' limits: the header of every ledger and
+// item-totals sheet holds the item name, the subject and the classification
+// whole (two lines of their box in a smaller size where one does not hold
+// them); the subject totals hold every subject whole in its cell.
+class LimitNames : public RegisterPrintLegibility {
+protected:
+    void build() override { buildLimitTextRegister(); }
+};
+
+TEST_F(LimitNames, HeaderBoxesAndTotalsRowsHoldTheNamesWhole) {
+    struct Print {
+        const char* name;
+        std::function<void(LimitNames&)> run;
+    };
+    const Print prints[] = {
+        {"ledger", [](LimitNames&) { listEveryName(PrintKind::LEDGER_ALL); LEDGER_OPT = {}; ZEMLO_NOTE_PRT(); }},
+        {"item_totals", [](LimitNames&) {
+             NOTEL_IN_ROW_MAKE();
+             listEveryName(PrintKind::ITEM_TOTALS_ALL);
+             ZEMLO_NOTEL_PRT();
+         }},
+    };
+    for (const Print& print : prints) {
+        SCOPED_TRACE(print.name);
+        rec->documents.clear();
+        print.run(*this);
+        ASSERT_EQ(rec->documents.size(), 1u);
+        int sheets = 0;
+        for (const prn::Page& page : rec->last().pages) {
+            // The item name of the sheet: one of the master's, whichever it is.
+            bool named = false;
+            for (qint32 m = 0; m < KUBUN_COUNT; ++m) {
+                const KUBUN_REC& k = KUBUN_DATA[size_t(m)];
+                if (shownOn(page, k.NAME_D) == Shown::Missing) continue;
+                named = true;
+                EXPECT_EQ(shownOn(page, k.NAME_D), Shown::Whole) << k.NAME_D.toStdString();
+                EXPECT_EQ(shownOn(page, QString::number(k.NO_KY) + QLatin1Char(' ') + k.KYOUKA), Shown::Whole)
+                    << k.KYOUKA.toStdString();
+                EXPECT_EQ(shownOn(page, k.NO_BU + QLatin1Char(' ') + k.BUNRUI), Shown::Whole) << k.BUNRUI.toStdString();
+            }
+            sheets += named ? 1 : 0;
+        }
+        EXPECT_EQ(sheets, int(rec->last().pages.size()));
+    }
+    // The subjects of the subject totals, each in its cell, whole.
+    rec->documents.clear();
+    printWindow<TOTAL_FA>(QStringLiteral("教科集計を印刷します"));
+    ASSERT_EQ(rec->documents.size(), 1u);
+    const prn::Page& page = rec->last().pages.at(0);
+    for (qint32 m = 0; m < KUBUN_COUNT; ++m)
+        EXPECT_EQ(shownOn(page, KUBUN_DATA[size_t(m)].KYOUKA), Shown::Whole) << KUBUN_DATA[size_t(m)].KYOUKA.toStdString();
+}
+
 TEST_F(RegisterPrintLegibility, ALabelLineKeepsTheLabelsSizeAndIsCutAtTheLabelsEdge) {
     using namespace label_kind;
     printLabels(12, {SCHOOL, CATEGORY_NO, KUBUN_LEVEL_NAME[0], ITEM_NAME, REMARKS});

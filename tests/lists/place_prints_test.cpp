@@ -366,10 +366,10 @@ TEST_F(PlacePrintsDetail, ItemLineColumnsAndTheTwoLineCells) {
     EXPECT_EQ(textAt(pg, 46.5, y0), QStringLiteral("公費"));
     EXPECT_EQ(textAt(pg, 55.5, y0), QStringLiteral("管理"));
     // With a function class: the subject above, the long class name below.
-    EXPECT_EQ(textAt(pg, 62.5, y0 - 1.2), QStringLiteral("1 事務用品"));
-    EXPECT_EQ(textAt(pg, 62.5, y0 + 1.6), QStringLiteral("実験観察・体験用教材"));
-    EXPECT_EQ(sizeAt(pg, 62.5, y0 - 1.2), sizeAt(pg, 62.5, y0 + 1.6));
-    EXPECT_LE(sizeAt(pg, 62.5, y0 - 1.2), 8);
+    EXPECT_EQ(textAt(pg, 62.5, y0 - 1), QStringLiteral("1 事務用品"));
+    EXPECT_EQ(textAt(pg, 62.5, y0 + 1.8), QStringLiteral("実験観察・体験用教材"));
+    EXPECT_EQ(sizeAt(pg, 62.5, y0 - 1), sizeAt(pg, 62.5, y0 + 1.8));
+    EXPECT_LE(sizeAt(pg, 62.5, y0 - 1), 8);
     EXPECT_EQ(textAt(pg, 62.5, y1), QStringLiteral("1 事務用品"));
     EXPECT_EQ(sizeAt(pg, 62.5, y1), 9);
     EXPECT_EQ(textAt(pg, 95.5, y0), QStringLiteral("K01 机"));
@@ -385,7 +385,8 @@ TEST_F(PlacePrintsDetail, ItemLineColumnsAndTheTwoLineCells) {
     const QString top = textAt(pg, 215.5, y0 - 1), bottom = textAt(pg, 215.5, y0 + 1.8);
     EXPECT_FALSE(top.isEmpty());
     EXPECT_FALSE(bottom.isEmpty());
-    EXPECT_TRUE(z.MSG.startsWith(top + bottom)) << (top + bottom).toStdString();
+    ASSERT_TRUE(bottom.endsWith(prn::cutMark())) << bottom.toStdString();
+    EXPECT_TRUE(z.MSG.startsWith(top + bottom.chopped(prn::cutMark().size()))) << (top + bottom).toStdString();
     EXPECT_EQ(sizeAt(pg, 215.5, y0 - 1), 5);
     prn::printer().FontSize = 5;
     EXPECT_LE(215.5 + prn::printer().TextWidth(top), 245);

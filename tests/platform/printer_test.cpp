@@ -266,15 +266,18 @@ TEST_F(PrinterTest, TextsAreCutAtTheirCellOnlyWhereTheyCrossIt) {
     EXPECT_DOUBLE_EQ(cut.clipY1, 25.0);
     EXPECT_DOUBLE_EQ(cut.clipX2, 64.0);
     EXPECT_DOUBLE_EQ(cut.clipY2, 35.0);
-    // The whole characters that fit: the next one would cross the edge.
-    ASSERT_TRUE(longText.startsWith(cut.text));
+    // The whole characters that fit with the cut mark after them: one more
+    // would take the mark across the edge.
+    ASSERT_TRUE(cut.text.endsWith(prn::cutMark())) << cut.text.toStdString();
+    const QString kept = cut.text.chopped(prn::cutMark().size());
+    ASSERT_TRUE(longText.startsWith(kept));
     EXPECT_EQ(cut.cutBefore, 0);
-    EXPECT_EQ(cut.cutAfter, longText.size() - cut.text.size());
+    EXPECT_EQ(cut.cutAfter, longText.size() - kept.size());
     EXPECT_GT(cut.cutAfter, 0);
-    EXPECT_LE(prn::textBox(cut).right(), 64.0 + 1e-9);
+    EXPECT_LE(prn::inkSpan(cut).second, 64.0 + 1e-9);
     Item oneMore = cut;
-    oneMore.text = longText.left(cut.text.size() + 1);
-    EXPECT_GT(prn::textBox(oneMore).right(), 64.0);
+    oneMore.text = longText.left(kept.size() + 1) + prn::cutMark();
+    EXPECT_GT(prn::inkSpan(oneMore).second, 64.0);
     EXPECT_EQ(prn::inkBox(cut), prn::textBox(cut));
     EXPECT_FALSE(page.items[1].clipped);
     EXPECT_EQ(prn::inkBox(page.items[1]), prn::textBox(page.items[1]));

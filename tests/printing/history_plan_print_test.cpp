@@ -70,11 +70,12 @@ TEST_F(HistoryPrint, ListRowsShowNumberRangesComputedAmountsAndPaddedFields) {
     EXPECT_EQ(at(pg, QStringLiteral("       16"), 40.5).x, 244);
     EXPECT_EQ(at(pg, QStringLiteral("        6"), 47).x, 244);
     // Line 5: no era letter, 内税 with the plain product, the category on two
-    // lines cut after four characters, the function class under the subject.
+    // lines cut after three characters and the mark, the function class
+    // under the subject.
     EXPECT_NE(pg.findText(QStringLiteral("5-16-1")), nullptr);
     EXPECT_NE(pg.findText(QStringLiteral("内8%")), nullptr);
     EXPECT_EQ(rowTexts(pg, 5).count(QStringLiteral("1,000")), 2);  // price and amount
-    EXPECT_EQ(at(pg, QStringLiteral("備品"), 53.5 + 2.8).x, 54.5);
+    EXPECT_EQ(at(pg, QStringLiteral("備") + prn::cutMark(), 53.5 + 2.8).x, 54.5);
     const prn::Item& subj = at(pg, QStringLiteral("3 理科"), 53.5);
     EXPECT_EQ(subj.fontSize, 8);
     EXPECT_EQ(at(pg, QStringLiteral("道具・実習用具教材"), 53.5 + 2.8).fontSize, 8);
@@ -141,9 +142,10 @@ TEST_F(HistoryPrint, LedgerRunsFromThePrintingWindowWithItsOwnColumnsAndRemarksR
     EXPECT_EQ(at(pg, QStringLiteral("R  5/ 4/ 1"), 27.5).x, 15.5);
     EXPECT_EQ(at(pg, QStringLiteral("    2"), 27.5).x, 215.5);
     EXPECT_EQ(at(pg, QStringLiteral("    2,000"), 27.5).x, 247);
-    // Remarks wider than 22 mm: two lines at 6.5 pt, or at 5.5 pt when
-    // wider than 44 mm; the first filled to the frame at 285, the second
-    // going on where it stopped, cut at the frame only past its own end.
+    // Remarks wider than 22 mm: two lines at 6.5 pt while two lines hold
+    // them, else smaller down to 5 pt; the first filled to the frame at 285,
+    // the second going on where it stopped, cut at the frame only past its
+    // own end, and marked.
     prn::Printer& p = prn::printer();
     p.FontName = QStringLiteral("ＭＳ 明朝");
     const double limit = 285 - 262.5;
@@ -159,14 +161,16 @@ TEST_F(HistoryPrint, LedgerRunsFromThePrintingWindowWithItsOwnColumnsAndRemarksR
         }
         ASSERT_NE(first, nullptr);
         ASSERT_NE(second, nullptr);
-        EXPECT_TRUE(msg.mid(first->text.size()).startsWith(second->text)) << second->text.toStdString();
-        EXPECT_EQ(first->text + second->text + msg.right(second->cutAfter), msg);
+        const QString shown = line == 2 ? second->text.chopped(prn::cutMark().size()) : second->text;
+        EXPECT_EQ(second->text.endsWith(prn::cutMark()), line == 2);
+        EXPECT_TRUE(msg.mid(first->text.size()).startsWith(shown)) << second->text.toStdString();
+        EXPECT_EQ(first->text + shown + msg.right(second->cutAfter), msg);
         EXPECT_EQ(second->cutAfter > 0, line == 2);  // only the longer one is left short
         p.FontSize = first->fontSize;
-        EXPECT_EQ(first->fontSize, line == 1 ? 6.5 : 5.5);
+        EXPECT_EQ(first->fontSize, line == 1 ? 6.5 : 5);
         EXPECT_LE(p.TextWidth(first->text), limit);
         EXPECT_GT(p.TextWidth(msg.left(first->text.size() + 1)), limit);
-        EXPECT_LE(p.TextWidth(second->text), limit);
+        EXPECT_LE(p.TextWidth(shown), limit);
     }
     EXPECT_EQ(d.pages[1].findTextContaining(QStringLiteral("合計金額")), nullptr);
     EXPECT_EQ(rowTexts(d.pages[1], 1).first(), QStringLiteral("R  5/ 4/ 1"));
@@ -209,7 +213,9 @@ TEST_F(PlanListPrint, PlanPagesAreNotShiftedAndShowHoldingsTaxAndAmounts) {
     EXPECT_NEAR(at(pg, SCHOOL_NAME).x + widthOf(at(pg, SCHOOL_NAME)), 282, 1e-6);
     EXPECT_EQ(at(pg, QStringLiteral("備品購入計画")).y, 8);
     EXPECT_EQ(at(pg, QStringLiteral("(現有)")).fontSize, 7);
-    EXPECT_EQ(at(pg, QStringLiteral("消費税")).fontSize, 9);
+    // Shrunk so as to keep its white from both rules of its cell.
+    EXPECT_LE(at(pg, QStringLiteral("消費税")).fontSize, 9);
+    EXPECT_GE(at(pg, QStringLiteral("消費税")).x, 255 + PRT_TEXT_GAP - 1e-9);
     // Unfiltered: the total without filter text.
     EXPECT_EQ(pg.findTextContaining(QStringLiteral(" = ")), nullptr);
     EXPECT_NE(pg.findText(QStringLiteral("合計金額　3,700円")), nullptr);

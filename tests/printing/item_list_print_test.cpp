@@ -155,7 +155,8 @@ TEST_F(ItemListPrint, RowCellsStandAtTheirPlacesInTheirSizes) {
     const double y2 = 34;
     EXPECT_EQ(at(pg, QStringLiteral("H30-1234-12")).fontSize, 7.2);
     EXPECT_EQ(at(pg, QStringLiteral("教材")).y, y1);
-    EXPECT_EQ(at(pg, QStringLiteral("教具")).y, y2 + 2.8);
+    // Past four characters the second line ends with the cut mark.
+    EXPECT_EQ(at(pg, QStringLiteral("教") + prn::cutMark()).y, y2 + 2.8);
     EXPECT_EQ(pg.findTextContaining(QStringLiteral("器具")), nullptr);
     const prn::Item& subj = at(pg, QStringLiteral("3 理科"), y2);
     EXPECT_EQ(subj.fontSize, 8);
@@ -237,23 +238,31 @@ TEST_F(ItemListPrint, TextsShrinkToTheirCellThenGoOnTwoLines) {
     EXPECT_EQ(shop->fontSize, 5);
     EXPECT_EQ(shop2->fontSize, 5);
     EXPECT_EQ(shop->cutAfter, 0);
-    EXPECT_TRUE(a.SHOP.startsWith(shop->text + shop2->text)) << shop2->text.toStdString();
-    EXPECT_EQ(shop2->cutAfter, a.SHOP.size() - shop->text.size() - shop2->text.size());
+    ASSERT_TRUE(shop2->text.endsWith(prn::cutMark())) << shop2->text.toStdString();
+    const QString shown2 = shop2->text.chopped(prn::cutMark().size());
+    EXPECT_TRUE(a.SHOP.startsWith(shop->text + shown2)) << shop2->text.toStdString();
+    EXPECT_EQ(shop2->cutAfter, a.SHOP.size() - shop->text.size() - shown2.size());
     EXPECT_GT(shop2->cutAfter, 0);
     EXPECT_LE(188.5 + widthOf(*shop), 208 - PRT_TEXT_GAP + 1e-6);
     EXPECT_LE(prn::inkSpan(*shop2).second, shop2->clipX2 + 1e-6);
     p.FontSize = 5;
     EXPECT_GT(188.5 + p.TextWidth(a.SHOP.left(shop->text.size() + 1)), 208 - PRT_TEXT_GAP);
 
-    // Maker and model on two lines at 5 pt (the model is 29 mm or wider at 6 pt).
+    // Maker and model on two lines below 6 pt (one of them is 29 mm or
+    // wider at 6 pt), in the largest size that holds both.
     const prn::Item& maker = at(pg, a.MAKER);
     const prn::Item& model = at(pg, a.MAKER_NO);
-    EXPECT_EQ(maker.fontSize, 5);
-    EXPECT_EQ(model.fontSize, 5);
+    EXPECT_LT(maker.fontSize, 6);
+    EXPECT_GE(maker.fontSize, 5);
+    EXPECT_EQ(model.fontSize, maker.fontSize);
+    EXPECT_EQ(model.cutAfter, 0);
+    p.FontSize = model.fontSize + 0.2;
+    EXPECT_GE(std::max(p.TextWidth(a.MAKER), p.TextWidth(a.MAKER_NO)), 29);
     EXPECT_EQ(maker.y, 27.5);
     EXPECT_NEAR(model.y, 27.5 + 2.8, 1e-9);
 
-    // Remarks: at 6 pt within 36 mm, else at 5 pt, on two lines: the first
+    // Remarks: at 6 pt while two lines hold them, else smaller down to 5 pt,
+    // on two lines: the first
     // filled to the frame at 285, the second going on where it stopped;
     // only what lies past the second line's end is left off.
     auto remarkLines = [&](const QString& msg, double y) {
@@ -266,11 +275,15 @@ TEST_F(ItemListPrint, TextsShrinkToTheirCellThenGoOnTwoLines) {
         EXPECT_NE(first, nullptr);
         EXPECT_NE(second, nullptr);
         if (!first || !second) return std::pair<const prn::Item*, const prn::Item*>{nullptr, nullptr};
-        EXPECT_EQ(first->text + second->text + msg.right(second->cutAfter), msg);
+        // A cut second line ends with the mark.
+        const QString shown =
+            second->cutAfter > 0 ? second->text.chopped(prn::cutMark().size()) : second->text;
+        EXPECT_EQ(second->cutAfter > 0, second->text.endsWith(prn::cutMark()));
+        EXPECT_EQ(first->text + shown + msg.right(second->cutAfter), msg);
         p.FontSize = first->fontSize;
         EXPECT_LE(p.TextWidth(first->text), 285 - 266.5);
         EXPECT_GT(p.TextWidth(msg.left(first->text.size() + 1)), 285 - 266.5);  // the longest beginning that fits
-        EXPECT_LE(p.TextWidth(second->text), 285 - 266.5);
+        EXPECT_LE(p.TextWidth(shown), 285 - 266.5);
         return std::pair<const prn::Item*, const prn::Item*>{first, second};
     };
     const auto [r1a, r1b] = remarkLines(a.MSG, 27.5);

@@ -159,9 +159,9 @@ void buildLimitTextRegister(int items, int plans) {
     for (qint32 m = 0; m < KUBUN_COUNT; ++m) {
         KUBUN_REC& k = KUBUN_DATA[size_t(m)];
         old.push_back({k.KYOUKA, k.BUNRUI, k.NAME_D});
-        k.KYOUKA = atLimit(scriptOf(k.NO_KY), NAME_LIMIT, QStringLiteral("教科"));
-        k.BUNRUI = atLimit(scriptOf(m + 1), NAME_LIMIT, QStringLiteral("分類"));
-        k.NAME_D = atLimit(scriptOf(m), NAME_LIMIT, QStringLiteral("品名"));
+        k.KYOUKA = atLimit(scriptOf(k.NO_KY), NAME_LIMIT, QStringLiteral("教科%1").arg(k.NO_KY));
+        k.BUNRUI = atLimit(scriptOf(m + 1), NAME_LIMIT, QStringLiteral("分類%1").arg(m));
+        k.NAME_D = atLimit(scriptOf(m), NAME_LIMIT, QStringLiteral("品名%1").arg(m));
         now.push_back({k.KYOUKA, k.BUNRUI, k.NAME_D});
     }
     auto rename = [&](QString& kyouka, QString& bunrui, QString& name) {

@@ -195,3 +195,29 @@ QStringList printFaults(const prn::Document& doc, const PrintCheck& check, int l
     }
     return faults;
 }
+
+Shown shownOn(const prn::Page& page, const QString& text) {
+    const QString mark = prn::cutMark();
+    const QString start = text.left(6);
+    Shown best = Shown::Missing;
+    for (const prn::Item& a : page.items) {
+        if (a.kind != prn::Item::Text) continue;
+        const qsizetype at = a.text.indexOf(start);
+        if (at < 0) continue;
+        const QString first = a.text.mid(at);
+        if (first == text) return Shown::Whole;
+        if (first.endsWith(mark) && text.startsWith(first.chopped(mark.size()))) {
+            best = Shown::Marked;
+            continue;
+        }
+        if (!text.startsWith(first)) continue;
+        const QString rest = text.mid(first.size());
+        for (const prn::Item& b : page.items) {
+            if (b.kind != prn::Item::Text || std::abs(b.px - a.px) > 0.05 || b.py <= a.py + 0.5 || b.py > a.py + 5)
+                continue;
+            if (b.text == rest) return Shown::Whole;
+            if (b.text.endsWith(mark) && rest.startsWith(b.text.chopped(mark.size()))) best = Shown::Marked;
+        }
+    }
+    return best;
+}

@@ -48,3 +48,10 @@ bool isPrintFigure(const QString& text);
 // One line per fault, naming the page and the texts; empty when the
 // document reads clean. At most `limit` faults are listed.
 QStringList printFaults(const prn::Document& doc, const PrintCheck& check = {}, int limit = 20);
+
+// How a text stands on a page: whole (on one line, or on two lines at one x,
+// the second going on where the first stopped), cut and marked with the cut
+// mark, or not there. A line may begin with more than the text (a number
+// before a subject).
+enum class Shown { Whole, Marked, Missing };
+Shown shownOn(const prn::Page& page, const QString& text);
