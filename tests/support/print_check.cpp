@@ -141,6 +141,10 @@ QStringList printFaults(const prn::Document& doc, const PrintCheck& check, int l
                     fault(pg, name + QStringLiteral(" is %1 mm from the rule at x %2 mm")
                                          .arg(fromRight, 0, 'f', 2)
                                          .arg(ruleRight, 0, 'f', 1));
+            } else if (leftRule && fromLeft - leftRule->half < check.textGap - tol) {
+                fault(pg, name + QStringLiteral(" keeps %1 mm of white after the rule at x %2 mm")
+                                     .arg(fromLeft - leftRule->half, 0, 'f', 2)
+                                     .arg(ruleLeft, 0, 'f', 1));
             } else if (whiteRight < check.textGap - tol) {
                 fault(pg, name + QStringLiteral(" keeps %1 mm of white before the rule at x %2 mm")
                                      .arg(whiteRight, 0, 'f', 2)

@@ -24,7 +24,9 @@ struct PrintCheck {
     // a disposed item): they are not rules and are left out of the check.
     std::function<bool(const prn::Item& line)> strikeOut;
     // The white every text keeps before the rule on its right: from the
-    // right end of its last character's ink to the rule's left edge (mm).
+    // right end of its last character's ink to the rule's left edge (mm);
+    // and after the rule on its left, from the rule's right edge to its
+    // first character's ink.
     double textGap = 0.3;
     // Figures (isPrintFigure) are never cut, keep this much room from the
     // rules either side of them (from the rule's line to the figure's ink,

@@ -80,6 +80,18 @@ TEST_F(PrintCheckTest, ATextTooNearTheRuleOnItsRightIsNamed) {
         << found[0].toStdString();
 }
 
+// A text keeps the same white after the rule on its left (a heading as
+// wide as its cell).
+TEST_F(PrintCheckTest, ATextTooNearTheRuleOnItsLeftIsNamed) {
+    const QString near = QStringLiteral("消費税"), clear = QStringLiteral("経費");
+    text(50 + kHalfRule + 0.17 - ink(near, 9).first, 21, near, 9);
+    text(50 + kHalfRule + 0.32 - ink(clear, 9).first, 30, clear, 9);
+    const QStringList found = faults();
+    ASSERT_EQ(found.size(), 1) << found.join(u'\n').toStdString();
+    EXPECT_TRUE(found[0].contains(QStringLiteral("\"消費税\" keeps 0.17 mm of white after the rule at x 50.0")))
+        << found[0].toStdString();
+}
+
 TEST_F(PrintCheckTest, AFigureCutAtItsCellIsNamed) {
     prn::Printer& p = prn::printer();
     {
