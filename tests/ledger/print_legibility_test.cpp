@@ -377,6 +377,35 @@ TEST_F(LimitNames, HeaderBoxesAndTotalsRowsHoldTheNamesWhole) {
         EXPECT_EQ(shownOn(page, KUBUN_DATA[size_t(m)].KYOUKA), Shown::Whole) << KUBUN_DATA[size_t(m)].KYOUKA.toStdString();
 }
 
+// The place a relocated piece came from or went to, under its date in the
+// ledger: at 5 pt or more, cut and marked where its cell does not hold it,
+// and 0.3 mm of white (at the least) between its line and the rule under
+// the row, the thick fifth-row rule included.
+TEST_F(LimitNames, TheLedgersRelocationPlaceKeepsWhiteAboveTheRuleUnderItsRow) {
+    listEveryName(PrintKind::LEDGER_ALL);
+    LEDGER_OPT = {};
+    ASSERT_EQ(ZEMLO_NOTE_PRT(), 1);
+    const double halfThick = 5 * 25.4 / 600 / 2;
+    int places = 0;
+    for (const prn::Page& page : rec->last().pages)
+        for (const prn::Item& it : page.items) {
+            if (it.kind != prn::Item::Text || !it.text.startsWith(QStringLiteral("移設"))) continue;
+            ++places;
+            SCOPED_TRACE(it.text.toStdString());
+            EXPECT_TRUE(it.x == 110.5 || it.x == 191.5);
+            EXPECT_GE(it.fontSize, 5);
+            EXPECT_TRUE(it.text.endsWith(prn::cutMark()));
+            // The row's rule under it: the first row rule below the line's top.
+            int row = 1;
+            while (27 + 6.2 * row <= it.y) ++row;
+            const double rule = 27 + 6.2 * row;
+            // The foot of its line in the job's millimetres (those of the rules).
+            const double foot = it.y + (prn::inkBox(it).bottom() - it.py);
+            EXPECT_LE(foot, rule - halfThick - 0.3 + 1e-6);
+        }
+    EXPECT_GT(places, 0);
+}
+
 TEST_F(RegisterPrintLegibility, ALabelLineKeepsTheLabelsSizeAndIsCutAtTheLabelsEdge) {
     using namespace label_kind;
     printLabels(12, {SCHOOL, CATEGORY_NO, KUBUN_LEVEL_NAME[0], ITEM_NAME, REMARKS});
