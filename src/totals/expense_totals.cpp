@@ -230,10 +230,14 @@ int TOTAL_F::TOTAL_F_PRT() {
     const bool printed = TOTAL_PRT_RUN([this] {
         prn::Printer& p = prn::printer();
         p.FontSize = 15;
-        PRT_TEXT(70, 10, QStringLiteral("経費集計"));
+        const QString title = QStringLiteral("経費集計");
+        PRT_TEXT(70, 10, title);
+        const double titleFoot = 10 + p.TextHeight(title);
         p.FontSize = 10;
-        // The chosen category and subject end 3 mm before the school name.
-        PRT_TEXT_UPTO(20, 15, trimBlanks(KUBUN->Text()) + QStringLiteral(" ") + trimBlanks(KYOUKA->Text()),
+        // The chosen category and subject end 3 mm before the school name;
+        // one that reaches under the title stands clear of its line.
+        const QString chosen = trimBlanks(KUBUN->Text()) + QStringLiteral(" ") + trimBlanks(KYOUKA->Text());
+        PRT_TEXT_UPTO(20, 20 + p.TextWidth(chosen) > 70 ? std::max(15.0, titleFoot) : 15, chosen,
                       180 - p.TextWidth(SCHOOL_NAME) - 3, 6);
         PRT_TEXT_RIGHT(180, 15, SCHOOL_NAME);
 

@@ -377,6 +377,40 @@ TEST_F(LimitNames, HeaderBoxesAndTotalsRowsHoldTheNamesWhole) {
         EXPECT_EQ(shownOn(page, KUBUN_DATA[size_t(m)].KYOUKA), Shown::Whole) << KUBUN_DATA[size_t(m)].KYOUKA.toStdString();
 }
 
+// The expense totals with a category and a 50-character subject chosen:
+// the heading ends before the school name, shrunk or cut and marked, and
+// the page reads clean.
+TEST_F(LimitNames, TheExpenseTotalsHeadingEndsBeforeTheSchoolName) {
+    TOTAL_F* w = platform::FormInstance<TOTAL_F>::get();
+    w->Show();
+    gui::settle();
+    gui::choose(w->KUBUN, QStringLiteral("教材"));
+    ASSERT_GT(w->KYOUKA->count(), 1);
+    // The first subject of full-width characters.
+    int full = -1;
+    for (int i = 0; i < w->KYOUKA->count() && full < 0; ++i)
+        if (w->KYOUKA->itemText(i).contains(QStringLiteral("教科3理科"))) full = i;
+    ASSERT_GE(full, 0);
+    gui::choose(w->KYOUKA, full);
+    rec->documents.clear();
+    msg.expect(QStringLiteral("経費集計を印刷します"), ui::vbYes);
+    gui::click(w->B_PRT);
+    w->Unload();
+    ASSERT_EQ(rec->documents.size(), 1u);
+    const prn::Page& page = rec->last().pages.at(0);
+    const prn::Item* heading = page.findTextContaining(QStringLiteral("教科3理科"));
+    const prn::Item* school = page.findText(SCHOOL_NAME);
+    ASSERT_NE(heading, nullptr);
+    ASSERT_NE(school, nullptr);
+    EXPECT_LE(prn::inkSpan(*heading).second, school->px - 3 + 1e-6);
+    EXPECT_TRUE(heading->cutAfter == 0 || heading->text.endsWith(prn::cutMark()));
+    PrintCheck check;
+    check.minFontSize = 5;
+    const QStringList faults = printFaults(rec->last(), check);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    renderPrint(rec->last(), QStringLiteral("limit_expense_totals_subject"), 300);
+}
+
 // The place a relocated piece came from or went to, under its date in the
 // ledger: at 5 pt or more, cut and marked where its cell does not hold it,
 // and 0.3 mm of white (at the least) between its line and the rule under
