@@ -220,10 +220,6 @@ void TOTAL_FIGURE(double ruleLeft, double ruleRight, double right, double y, con
     PRT_FIGURE_RIGHT(ruleLeft, ruleRight, right, y, text, kLowestSize, PRT_FIGURE_LINE::Middle);
 }
 
-void PRT_TEXT_FIT(double x, double y, const QString& text, double room) {
-    printFitted(y, text, room, [&](double) { return x; });
-}
-
 void TOTAL_NAME_CELL(double ruleLeft, double ruleRight, double x, double y, const QString& text, double room) {
     prn::Printer& p = prn::printer();
     const double size = p.FontSize;

@@ -158,8 +158,6 @@ void PRT_TEXT_RIGHT(double right, double y, const QString& text);
 // hold it), its middle kept on the middle of its line (PRT_FIGURE_RIGHT).
 // The font size in force stays.
 void TOTAL_FIGURE(double ruleLeft, double ruleRight, double right, double y, const QString& text);
-// A text at (x, y), shrunk when it is wider than `room` (mm).
-void PRT_TEXT_FIT(double x, double y, const QString& text, double room);
 // The smallest size of a name on two lines of a printed table's row.
 inline constexpr double TOTAL_NAME_TWO_LINE_SIZE = 5;
 // A subject or other name in its cell between the rules at `ruleLeft` and
