@@ -108,6 +108,8 @@ private:
     // Files kept as they were on disk at the end of the last run (the
     // program's version written beside them): told once at the next start.
     void KEPT_FILES_SAVE();
+    // Adds one "<file> → <kept file>" line to those the next start names.
+    static void KEPT_FILE_NOTE(const QString& line);
     void KEPT_FILES_TELL();
 
     QMdiArea* frame_;
