@@ -183,7 +183,7 @@ void tellKeptDuringSave(const QString& path, const QString& kept, bool ownKept) 
 }
 
 // Reads the file whole; *stamp is the file read.
-bool readFile(const QString& path, QByteArray* out, files::Stamp* stamp) {
+bool readWithStamp(const QString& path, QByteArray* out, files::Stamp* stamp) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         files::noteFailure(files::failureOf(errno));
@@ -228,7 +228,7 @@ enum class Replaced { Written, ChangedOutside, Failed };
 // Writes the program's version in `path`, where the file must still be
 // `expected` (checked again just before the rename). After the rename
 // only the file written is remembered as the program's own.
-Replaced replace(const QString& path, const std::vector<QByteArray>& parts, const files::Digest& ours,
+Replaced replaceChecked(const QString& path, const std::vector<QByteArray>& parts, const files::Digest& ours,
                  const Known& expected) {
     files::Stamp written;
     QString landed;
@@ -292,7 +292,7 @@ bool isKeptBesideName(const QString& name) {
 
 bool readWhole(const QString& path, QByteArray* out, bool remember) {
     files::Stamp stamp;
-    if (!readFile(path, out, &stamp)) return false;
+    if (!readWithStamp(path, out, &stamp)) return false;
     if (remember) {
         store::remember(path, stamp, files::digestOf({*out}));
         TABLES_TO_READ &= ~tableOf(QFileInfo(path).fileName());
@@ -359,7 +359,7 @@ bool writeFile(const QString& folder, const QString& name, const std::vector<QBy
         // content decides also where the stamps cannot tell.
         if (stillKnown(expected, path, round > 0)) {
             if (!neverRead) it->stamp = expected.stamp;  // touched only
-            const Replaced r = replace(path, parts, ours, expected);
+            const Replaced r = replaceChecked(path, parts, ours, expected);
             if (r == Replaced::Written) return true;
             if (r == Replaced::Failed) return false;
             continue;
@@ -419,7 +419,7 @@ bool writeFile(const QString& folder, const QString& name, const std::vector<QBy
         // next round replaces exactly that version.
         QByteArray bytes;
         files::Stamp read;
-        if (!readFile(path, &bytes, &read) || !files::writeAtomic(outside, bytes)) {
+        if (!readWithStamp(path, &bytes, &read) || !files::writeAtomic(outside, bytes)) {
             unclaim(outside);
             return false;
         }
