@@ -229,7 +229,7 @@ enum class Replaced { Written, ChangedOutside, Failed };
 // `expected` (checked again just before the rename). After the rename
 // only the file written is remembered as the program's own.
 Replaced replaceChecked(const QString& path, const std::vector<QByteArray>& parts, const files::Digest& ours,
-                 const Known& expected) {
+                        const Known& expected) {
     files::Stamp written;
     QString landed;
     files::WriteGuard guard;
@@ -251,9 +251,13 @@ Replaced replaceChecked(const QString& path, const std::vector<QByteArray>& part
             tellKeptDuringSave(path, kept, false);
         } else {
             unclaim(kept);
-            // Where no name can be made, it stays under a name the next start
-            // leaves alone.
-            QFile::rename(landed, path + QStringLiteral(".outside"));
+            // Where no such name can be made, it takes a plain one (the
+            // temporary name would be removed at the next start).
+            const QString plain = path + QStringLiteral(".outside");
+            if (!QFile::exists(plain) && QFile::rename(landed, plain)) {
+                noteKept(path, plain);
+                tellKeptDuringSave(path, plain, false);
+            }
         }
     }
     if (const files::Stamp now = files::stampOf(path); now.exists && !now.sameFile(written)) {
