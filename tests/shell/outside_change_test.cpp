@@ -9,13 +9,18 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
 #include "category/change_log.h"
+#include "category/master_editor.h"
 #include "settings/settings_window.h"
 #include "platform/files.h"
+#include "platform/qt_backend.h"
 #include "platform/settings_store.h"
 #include "start_fixture.h"
 #include "store/category_file.h"
@@ -738,6 +743,66 @@ TEST_F(OutsideChangeRunning, SettingsOkFinishesAfterTheClosingWindowsQuestion) {
     EXPECT_EQ(platform::FormInstance<USER_SET>::peek() && platform::FormInstance<USER_SET>::peek()->isVisible(), false);
     EXPECT_EQ(ZEMLO_COUNT, 22);
     EXPECT_EQ(readBytes(dataPath("ZEMLO.ZMD")), elsewhere_["ZEMLO.ZMD"]);
+}
+
+// 環境設定 → ＯＫ with the real message boxes and their event loops: はい to
+// the outside-change question the closing window raises, then ＯＫ in the
+// settings window; the settings window closes and the files are read.
+void settingsOkAfterARealQuestion(MAIN_F* w) {
+    platform::QtBackend real;
+    ui::Backend* script = ui::setBackend(&real);
+    int asked = 0, shown = 0;
+    gui::whenShownRaw(
+        []() -> QWidget* {
+            for (QWidget* t : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(t); box && box->isVisible()) return box;
+            return nullptr;
+        },
+        [&](QWidget* box) {
+            ++asked;
+            for (QAbstractButton* b : static_cast<QMessageBox*>(box)->buttons())
+                if (b->text().contains(QStringLiteral("はい"))) b->click();
+        },
+        QStringLiteral("question"), 5000);
+    gui::whenShown<USER_SET>(
+        [&](USER_SET* s) {
+            ++shown;
+            gui::click(s->OK);
+        },
+        5000);
+    w->MENU_SET->trigger();
+    for (int i = 0; i < 5; ++i) gui::settle();
+    ui::setBackend(script);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(platform::FormInstance<USER_SET>::peek() && platform::FormInstance<USER_SET>::peek()->isVisible());
+    EXPECT_EQ(ZEMLO_COUNT, 22);
+}
+
+TEST_F(OutsideChangeRunning, SettingsOkFinishesAfterTheClosingWindowsRealQuestion) {
+    registerElsewhere(22);
+    writeRegister(3);
+    ASSERT_TRUE(start());
+    w->MENU_ALL->trigger();
+    ZEMLO_DATA[0].MSG = QStringLiteral("変更");
+    ZEMLO_CHANGED = 1;  // saved when the list closes
+    copyIn();
+    settingsOkAfterARealQuestion(w);
+}
+
+// The same where the closing window is 備品区分, whose function-class change
+// reaches the item file when it closes (under the hourglass).
+TEST_F(OutsideChangeRunning, SettingsOkFinishesAfterTheMasterEditorsRealQuestion) {
+    registerElsewhere(22);
+    writeRegister(3);
+    ASSERT_TRUE(start());
+    FORM_CHANGE(5);
+    ASSERT_TRUE(platform::FormInstance<KUBUN_F>::exists());
+    platform::FormInstance<KUBUN_F>::peek()->FUNC_CHANGE_FLAG = 1;
+    ZEMLO_DATA[0].MSG = QStringLiteral("変更");  // what the items take at the close
+    elsewhere_.remove("KUBUN.ZMD");              // only the item file is copied in
+    copyIn();
+    settingsOkAfterARealQuestion(w);
 }
 
 }  // namespace
