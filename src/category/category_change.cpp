@@ -6,6 +6,7 @@
 
 #include "category/key_boxes.h"
 #include "category/key_convert.h"
+#include "platform/files.h"
 #include "platform/dialogs.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -680,7 +681,7 @@ void KUBUN_CHGF::KCHG_SAVE() {
     // A log that could not be read whole is left as it is on disk.
     if (!KCHG_LOADED) return;
     if (!store::writeFile(DATA_DIR, KCHG_FILE, KCHG_BYTES(KCHG_LOG)))
-        ui::MsgBox(QStringLiteral("備品区分変更ファイルの保存に失敗しました"), ui::vbOKOnly, ui::kTitle);
+        ui::MsgBox(files::withReason(QStringLiteral("備品区分変更ファイルの保存に失敗しました")), ui::vbOKOnly, ui::kTitle);
 }
 
 // ---------------------------------------------------------------- closing

@@ -93,6 +93,6 @@ bool NOTEL_FILE_SAVE(bool summary) {
         ui::BusyPointer busy;
         written = files::writeAtomic(path, NOTEL_FILE_BYTES(summary));
     }
-    if (!written) ui::MsgBox(QStringLiteral("データの保存に失敗しました"), ui::vbOKOnly, QStringLiteral("ゼムロ"));
+    if (!written) ui::MsgBox(files::withReason(QStringLiteral("データの保存に失敗しました")), ui::vbOKOnly, QStringLiteral("ゼムロ"));
     return written;
 }

@@ -7,6 +7,7 @@
 #include "platform/file_util.h"
 #include "platform/sjis.h"
 #include "plans/plan_rules.h"
+#include "store/data_files.h"
 #include "store/state.h"
 
 namespace {
@@ -141,8 +142,11 @@ QString FOUT_CLIP_TEXT(const QStringList& fields, bool header) {
 QStringList FOUT_ZME_NAMES() {
     QStringList out;
     if (DATA_DIR.isEmpty()) return out;
+    // The versions kept beside a template (changed outside the program) are
+    // not templates of their own.
     for (const QString& file : fileutil::list(DATA_DIR, QLatin1Char('*') + kTemplateExt))
-        if (file.size() > kTemplateExt.size()) out << file.left(file.size() - kTemplateExt.size());
+        if (file.size() > kTemplateExt.size() && !store::isKeptBesideName(file))
+            out << file.left(file.size() - kTemplateExt.size());
     return out;
 }
 

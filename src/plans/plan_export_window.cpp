@@ -35,7 +35,7 @@ bool writeChosenFile(const std::function<QByteArray()>& bytes, dlg::SaveName nam
         ok = files::writeAtomic(path, bytes());
     }
     if (!ok)
-        say(QStringLiteral("ファイルを作成できませんでした") + QStringLiteral("\r\n") + path, ui::vbExclamation);
+        say(files::withReason(QStringLiteral("ファイルを作成できませんでした") + QStringLiteral("\r\n") + path), ui::vbExclamation);
     return ok;
 }
 
@@ -221,7 +221,7 @@ void P_ZEMLO_FOUT::B_SAVE_Click() {
         ui::BusyPointer busy;
         ok = store::writeFile(DATA_DIR, name + kTemplateExt, FOUT_ZME_BYTES({CHK1->Value() == 1, outputFields()}));
     }
-    if (!ok) say(QStringLiteral("記録ファイルの保存に失敗しました"), ui::vbExclamation);
+    if (!ok) say(files::withReason(QStringLiteral("記録ファイルの保存に失敗しました")), ui::vbExclamation);
 }
 
 void P_ZEMLO_FOUT::SAVE_NAME_Click() { FOUT_ZME_READ(); }

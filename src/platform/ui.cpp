@@ -1,4 +1,5 @@
 #include "platform/ui.h"
+#include "platform/ui_question_open.h"
 
 #include <QElapsedTimer>
 
@@ -41,11 +42,20 @@ Backend* setBackend(Backend* b) {
 }
 Backend* backend() { return g_backend; }
 
-int MsgBox(const QString& prompt, int style, const QString& title) { return g_backend->msgBox(prompt, style, title); }
-void setBusy(bool busy) { g_backend->setBusy(busy); }
 namespace {
 int g_doEventsDepth = 0;
+int g_msgBoxDepth = 0;
+}  // namespace
+
+int MsgBox(const QString& prompt, int style, const QString& title) {
+    struct Depth {
+        Depth() { ++g_msgBoxDepth; }
+        ~Depth() { --g_msgBoxDepth; }
+    } depth;
+    return g_backend->msgBox(prompt, style, title);
 }
+bool insideMsgBox() { return g_msgBoxDepth > 0; }
+void setBusy(bool busy) { g_backend->setBusy(busy); }
 
 void DoEvents() {
     struct Depth {

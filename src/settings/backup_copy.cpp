@@ -106,9 +106,11 @@ QString FORMAT_BYTES(qint64 n) {
 
 bool COPY_INTO(const QString& src, const QString& dstDir) {
     QFile in(src);
-    if (!in.open(QIODevice::ReadOnly)) return false;
-    const QByteArray data = in.readAll();
-    if (in.error() != QFileDevice::NoError) return false;
+    QByteArray data;
+    if (!in.open(QIODevice::ReadOnly) || (data = in.readAll(), in.error() != QFileDevice::NoError)) {
+        files::noteFailure(files::Failure::Medium);
+        return false;
+    }
     const QDateTime modified = QFileInfo(in).lastModified();
     in.close();
     const QString name = QFileInfo(src).fileName();

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "platform/files.h"
 #include "platform/clock.h"
 #include "platform/settings_store.h"
 #include "platform/ui.h"
@@ -171,7 +172,7 @@ void BACKUP_DATA::BACKUP_RUN() {
             Unload();
             break;
         default:
-            ui::MsgBox(r.notReady ? kMsgNotReady : kMsgFailed, ui::vbExclamation, kTitleBackup);
+            ui::MsgBox(r.notReady ? kMsgNotReady : files::withReason(kMsgFailed), ui::vbExclamation, kTitleBackup);
             break;
     }
 }
@@ -208,7 +209,7 @@ void BACKUP_DATA::RESTORE_RUN() {
             ui::MsgBox(kMsgStopped, ui::vbInformation, kTitleRestore);
             break;
         case backup::End::Failed:
-            ui::MsgBox(r.notReady ? kMsgNotReady : kMsgFailed, ui::vbExclamation, kTitleRestore);
+            ui::MsgBox(r.notReady ? kMsgNotReady : files::withReason(kMsgFailed), ui::vbExclamation, kTitleRestore);
             break;
     }
     // Part of the files came back: the data folder holds old and restored files side by side.

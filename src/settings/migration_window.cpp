@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "platform/files.h"
 #include "platform/settings_store.h"
 #include "platform/ui.h"
 #include "settings/migration_copy.h"
@@ -63,8 +64,8 @@ void F1_2::B_START_Click() {
             return;
         case migration::CopyEnd::Failed:
             // What was copied stays; the user may try again or close.
-            ui::MsgBox(QStringLiteral("データのコピーに失敗しました") + QStringLiteral("\r\n") +
-                           QDir::toNativeSeparators(r.failedPath),
+            ui::MsgBox(files::withReason(QStringLiteral("データのコピーに失敗しました") + QStringLiteral("\r\n") +
+                                            QDir::toNativeSeparators(r.failedPath)),
                        ui::vbOKOnly + ui::vbExclamation, kTitleCopy);
             return;
         case migration::CopyEnd::Done:

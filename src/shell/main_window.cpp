@@ -23,6 +23,7 @@
 #include "platform/settings_store.h"
 #include "platform/single_instance.h"
 #include "platform/ui.h"
+#include "platform/ui_question_open.h"
 #include "category/master_add_question.h"
 #include "plans/plan_export_window.h"
 #include "printing/label_print_dialog.h"
@@ -126,11 +127,13 @@ MAIN_F::MAIN_F() {
     MAIN_TITLE_HOOK_SET([this](const QString& t) { Label1->setText(t); });
     ENV_SAVE_SUITE_KEYS = &SCHOOL_SET_SAVE;
     store::setTablesToReadHandler([this] { TABLES_READ_LATER(); });
+    store::setKeptHandler([](const QString& line) { KEPT_FILE_NOTE(line); });
 }
 
 MAIN_F::~MAIN_F() {
     MAIN_TITLE_HOOK_SET({});
     store::setTablesToReadHandler({});
+    store::setKeptHandler({});
     if (g_main == this) g_main = nullptr;
     if (platform::Form::mainFrame() == this) platform::Form::setMainFrame(nullptr, nullptr);
 }
@@ -341,7 +344,17 @@ void MAIN_F::MENU_SET_Click() {
         setDataShown(false);
         return;
     }
-    // The item table and its number groups start again from the files.
+    // Every table belongs to the folder it was read from: the item table and
+    // its number groups start again from the files, and so do the master and
+    // the name lists below; the plans are emptied, to be read from the new
+    // folder by the first window that uses them (the windows that keep
+    // BASE.ZMD, K_CHG.ZMD and the templates read them when they open).
+    P_ZEMLO_DATA.assign(P_ZEMLO_DATA.size(), P_ZEMLO_REC{});
+    P_ZEMLO_COUNT = 0;
+    P_ZEMLO_SORTED = 0;
+    LOADED.P_ZEMLO = false;
+    store::noteWritten(store::PLANS, true);
+    TABLES_TO_READ = 0;  // what waited is read below, or emptied
     std::fill(ZEMLO_DATA.begin(), ZEMLO_DATA.end(), ZEMLO_REC{});
     ZEMLO_COUNT = 0;
     ZEMLO_SORTED = 0;
@@ -378,7 +391,7 @@ void MAIN_F::TABLES_READ_AGAIN() {
     // Not under a question, a dialog, a menu or long work: the windows
     // there still work on the tables as they are.
     const bool busy = QApplication::activeModalWidget() || QApplication::activePopupWidget() ||
-                      QApplication::overrideCursor() || ui::insideDoEvents() ||
+                      QApplication::overrideCursor() || ui::insideDoEvents() || ui::insideMsgBox() ||
                       QThread::currentThread()->loopLevel() > 1;
     if (busy) {
         readLater_ = true;
@@ -396,25 +409,33 @@ void MAIN_F::TABLES_READ_AGAIN() {
         if (tables & store::NAME_LISTS) ETC_READ();
         if (tables & store::PLANS) P_ZEMLO_READ();
     }
+    // A table that could not be read (its master missing, its file
+    // unreadable) goes on saving beside its file: the clerk is told.
+    store::tellTablesNotReadAgain();
     if (kind != 0 && !FORM_MODAL(kind)) FORM_CHANGE(kind);
 }
 
-void MAIN_F::KEPT_FILES_SAVE() {
-    const QStringList kept = store::takeKeptWhileUnasked();
-    if (kept.isEmpty()) return;
+void MAIN_F::KEPT_FILE_NOTE(const QString& line) {
     QStringList all = reg::GetSetting(REG_APP, QStringLiteral("FORM"), QStringLiteral("KEPT"))
                           .split(QLatin1Char('|'), Qt::SkipEmptyParts);
-    all << kept;
+    if (all.contains(line)) return;
+    all << line;
     reg::SaveSetting(REG_APP, QStringLiteral("FORM"), QStringLiteral("KEPT"), all.join(QLatin1Char('|')));
+}
+
+void MAIN_F::KEPT_FILES_SAVE() {
+    // Each was noted when it was kept; noted again where that failed.
+    for (const QString& line : store::takeKeptWhileUnasked()) KEPT_FILE_NOTE(line);
 }
 
 void MAIN_F::KEPT_FILES_TELL() {
     const QString kept = reg::GetSetting(REG_APP, QStringLiteral("FORM"), QStringLiteral("KEPT"));
     if (kept.isEmpty()) return;
     reg::DeleteSetting(REG_APP, QStringLiteral("FORM"), QStringLiteral("KEPT"));
-    ui::MsgBox(QStringLiteral("前回の終了時、次のファイルは、このプログラムが読み込んだ後にほかのプログラムやファイルの"
-                              "コピーで変更されていたため、書き換えずにそのまま残しました。\r"
-                              "前回このプログラムで行った変更は、データフォルダの右側のファイルに保存してあります。\r\r") +
+    ui::MsgBox(QStringLiteral("前回、次のファイルは、このプログラムが読み込んだ後にほかのプログラムやファイルの"
+                              "コピーで変更されていたため、右側の名前のファイルを残しました。\r"
+                              "「本プログラム」（OWN）の付いたファイルは前回このプログラムで行った変更を、"
+                              "「外部変更」（OUTSIDE）の付いたファイルはフォルダにあったファイルを保存したものです。\r\r") +
                    kept.split(QLatin1Char('|'), Qt::SkipEmptyParts).join(QStringLiteral("\r")),
                int(ui::vbOKOnly) | ui::vbInformation, ui::kTitle);
 }

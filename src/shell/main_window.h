@@ -105,9 +105,12 @@ private:
     // the window opens again on them.
     void TABLES_READ_LATER();
     void TABLES_READ_AGAIN();
-    // Files kept as they were on disk at the end of the last run (the
-    // program's version written beside them): told once at the next start.
+    // The versions of register files kept beside them in this run (noted
+    // the moment each is kept; those of the end of the program once more):
+    // told once at the next start.
     void KEPT_FILES_SAVE();
+    // Adds one "<file> → <kept file>" line to those the next start names.
+    static void KEPT_FILE_NOTE(const QString& line);
     void KEPT_FILES_TELL();
 
     QMdiArea* frame_;

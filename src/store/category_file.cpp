@@ -7,6 +7,7 @@
 #include <limits>
 #include <tuple>
 
+#include "platform/files.h"
 #include "platform/csv.h"
 #include "platform/file_util.h"
 #include "platform/text.h"
@@ -225,6 +226,7 @@ qint16 KUBUN_READ(qint16 reset) {
                 ++n;
             }
         } catch (const std::exception&) {
+            store::noteUnreadable(path);
             readFailed(n);
             return -1;
         }
@@ -256,7 +258,7 @@ qint16 KUBUN_SAVE() {
     store::noteWritten(store::MASTER, ok);
     if (ok) LOADED.KUBUN = true;  // the file now holds this table (a new one included)
     if (!ok) {
-        ui::MsgBox(QStringLiteral("備品区分ファイルの保存に失敗しました"), ui::vbOKOnly, ui::kTitle);
+        ui::MsgBox(files::withReason(QStringLiteral("備品区分ファイルの保存に失敗しました")), ui::vbOKOnly, ui::kTitle);
         return -1;
     }
     return 1;

@@ -4,8 +4,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
+#include <QSet>
 
-#include <cstring>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include "platform/clock.h"
 #include "platform/file_util.h"
@@ -21,18 +26,23 @@ namespace {
 
 // What the program last knew of one register file.
 struct Known {
-    files::Stamp stamp;              // the file when it was read or written (exists false: there was none)
-    std::vector<QByteArray> bytes;   // its bytes then
-    QString keptBeside;              // where its saves go while its table waits to be read again
+    files::Stamp stamp;    // the file when it was read or written (exists false: there was none)
+    files::Digest digest;  // its content then
+    QString keptBeside;    // where its saves go while its table waits to be read again
 };
 
 QHash<QString, Known> g_known;  // by the file's path, its name in upper case
+QSet<QString> g_unreadable;     // files whose loader could not make sense of them, by the same key
 bool g_ask = true;
 QStringList g_keptWhileUnasked;
 std::function<void()> g_toReadHandler;
+std::function<void(const QString&)> g_keptHandler;
 
 const QString kOutsideTag = QStringLiteral("外部変更");
 const QString kOwnTag = QStringLiteral("本プログラム");
+// The tags where the file system refuses the names above.
+const QString kOutsideTagAscii = QStringLiteral("OUTSIDE");
+const QString kOwnTagAscii = QStringLiteral("OWN");
 
 // Register files: the data files and the export templates.
 bool isRegisterFile(const QString& name) {
@@ -62,70 +72,69 @@ QString titleOf(const QString& name) {
     return name;
 }
 
-bool sameBytes(const std::vector<QByteArray>& a, const std::vector<QByteArray>& b) {
-    qsizetype total = 0;
-    for (const QByteArray& p : a) total += p.size();
-    qsizetype other = 0;
-    for (const QByteArray& p : b) other += p.size();
-    if (total != other) return false;
-    // Walks both lists of parts side by side.
-    size_t ia = 0, ib = 0;
-    qsizetype oa = 0, ob = 0;
-    while (ia < a.size() && ib < b.size()) {
-        const QByteArray& pa = a[ia];
-        const QByteArray& pb = b[ib];
-        const qsizetype n = std::min(pa.size() - oa, pb.size() - ob);
-        if (n > 0 && std::memcmp(pa.constData() + oa, pb.constData() + ob, size_t(n)) != 0) return false;
-        oa += n;
-        ob += n;
-        if (oa == pa.size()) ++ia, oa = 0;
-        if (ob == pb.size()) ++ib, ob = 0;
-    }
-    return true;
-}
-
-// Is the file at `path` still the one the program knows? A file whose
-// stamp moved but whose bytes are the same (touched, or copied back) is.
-bool stillKnown(Known& k, const QString& path) {
+// Is the file at `path` still the one `k` remembers (none, where k knows of
+// none)? A file whose stamp moved but whose content is the same (touched,
+// or copied back) is. `deep`: where stamps cannot be trusted, the content
+// decides even when the stamp stayed. *seen is set to the file looked at.
+bool stillKnown(Known& k, const QString& path, bool deep, files::Stamp* seen = nullptr) {
     const files::Stamp now = files::stampOf(path);
-    if (now == k.stamp) return true;
-    if (!now.exists || !k.stamp.exists) return false;
-    qsizetype size = 0;
-    for (const QByteArray& p : k.bytes) size += p.size();
-    if (now.size != size) return false;
-    QByteArray bytes;
+    if (seen) *seen = now;
+    if (!now.exists || !k.stamp.exists) return now.exists == k.stamp.exists;
+    if (now == k.stamp && !(deep && !files::stampsTrusted(path))) return true;
+    if (now.size != k.digest.size) return false;
     files::Stamp read;
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly)) return false;
-        read = files::stampOfOpen(f.handle());
-        bytes = f.readAll();
-        if (f.error() != QFileDevice::NoError) return false;
-    }
-    if (!sameBytes(k.bytes, {bytes})) return false;
+    if (files::digestOfFile(path, &read) != k.digest || !read.exists) return false;
     k.stamp = read;
+    if (seen) *seen = read;
     return true;
 }
 
-// What the file at `path` is now, after a read (`stamp` of the file read)
-// or a write.
-void remember(const QString& path, const files::Stamp& stamp, std::vector<QByteArray> bytes) {
-    Known& k = g_known[keyOf(path)];
+// What the file at `path` is now, after a read or a write.
+void remember(const QString& path, const files::Stamp& stamp, const files::Digest& digest) {
+    const QString key = keyOf(path);
+    Known& k = g_known[key];
     k.stamp = stamp;
-    k.bytes = std::move(bytes);
+    k.digest = digest;
     k.keptBeside.clear();
+    g_unreadable.remove(key);
 }
 
-// A free name beside `path` for a version of it.
-QString besidePath(const QString& path, const QString& tag) {
+// Claims a free name beside `path` for a version of it: made empty, and
+// only where no file of that name exists, so that no other program (nor a
+// second save in the same second) is given it. The name carries `tag`, or
+// the ASCII tag where the file system refuses it. Empty when no name could
+// be made (files::lastFailure says why).
+QString claimBeside(const QString& path, const QString& tag, const QString& asciiTag) {
     const QFileInfo info(path);
-    const QString first = besideName(info.fileName(), tag, clk::now());
-    QString name = first;
-    for (int n = 2; fileutil::fileExists(info.absolutePath(), name); ++n) {
+    const QDateTime now = clk::now();
+    for (const QString& t : {tag, asciiTag}) {
+        const QString first = besideName(info.fileName(), t, now);
         const qsizetype dot = first.lastIndexOf(QLatin1Char('.'));
-        name = first.left(dot) + QLatin1Char('_') + QString::number(n) + first.mid(dot);
+        for (int n = 1; n < 1000; ++n) {
+            const QString name =
+                n == 1 ? first : first.left(dot) + QLatin1Char('_') + QString::number(n) + first.mid(dot);
+            const QString candidate = QDir(info.absolutePath()).filePath(name);
+            const files::Failure f = files::claimName(candidate);
+            if (f == files::Failure::None) return candidate;
+            if (f != files::Failure::Exists) break;
+        }
+        if (files::lastFailure() != files::Failure::BadName) return {};
     }
-    return QDir(info.absolutePath()).filePath(name);
+    return {};
+}
+
+void unclaim(const QString& claimed) {
+    if (!claimed.isEmpty()) QFile::remove(claimed);
+}
+
+// A version of `path` now kept beside it as `kept`: the next start names it
+// until the clerk has seen it.
+void noteKept(const QString& path, const QString& kept) {
+    const QFileInfo info(path);
+    const QString line = info.fileName() + QStringLiteral(" → ") + QFileInfo(kept).fileName() + QStringLiteral("（") +
+                         QDir::toNativeSeparators(info.absolutePath()) + QStringLiteral("）");
+    if (!g_ask) g_keptWhileUnasked << line;
+    if (g_keptHandler) g_keptHandler(line);
 }
 
 void tableToRead(const QString& name) {
@@ -137,30 +146,134 @@ void tableToRead(const QString& name) {
 
 enum class Choice { KeepOnDisk, Replace };
 
-Choice ask(const QString& path, const QString& ownBeside, const QString& outsideBeside) {
+// The names kept beside stand on lines of their own, so that they wrap
+// nowhere.
+const QString kIndent = QStringLiteral("\u3000\u3000\u3000");
+
+Choice ask(const QString& path, const QString& ownBeside, const QString& outsideBeside, bool neverRead) {
     const QString name = QFileInfo(path).fileName();
     const bool table = tableOf(name) != 0;
-    // The names kept beside stand on lines of their own, so that they wrap
-    // nowhere.
-    const QString indent = QStringLiteral("\u3000\u3000\u3000");
     const QString text =
         titleOf(name) +
-        QStringLiteral("は、このプログラムが読み込んだ後に、ほかのプログラムやファイルのコピーで変更されています。\r") +
+        (neverRead ? QStringLiteral("は、このプログラムがまだ読み込んでいないファイルです。\r")
+                   : QStringLiteral("は、このプログラムが読み込んだ後に、ほかのプログラムやファイルのコピーで変更されています。\r")) +
         QDir::toNativeSeparators(path) + QStringLiteral("\r\r") +
         (table ? QStringLiteral("はい：フォルダのファイルをそのまま残して、読み込み直します。\r")
                : QStringLiteral("はい：フォルダのファイルをそのまま残します。\r")) +
-        indent + QStringLiteral("このプログラムでの内容は、次の名前で保存します。\r") + indent +
+        kIndent + QStringLiteral("このプログラムでの内容は、次の名前で保存します。\r") + kIndent +
         QFileInfo(ownBeside).fileName() + QStringLiteral("\r") +
-        QStringLiteral("いいえ：このプログラムでの内容で置き換えます。\r") + indent +
-        QStringLiteral("フォルダのファイルは、次の名前で残します。\r") + indent + QFileInfo(outsideBeside).fileName();
+        QStringLiteral("いいえ：このプログラムでの内容で置き換えます。\r") + kIndent +
+        QStringLiteral("フォルダのファイルは、次の名前で残します。\r") + kIndent + QFileInfo(outsideBeside).fileName();
     const int a = ui::MsgBox(text, int(ui::vbYesNo) | ui::vbExclamation, ui::kTitle);
     return a == ui::vbNo ? Choice::Replace : Choice::KeepOnDisk;
 }
 
-bool writeAndRemember(const QString& path, const std::vector<QByteArray>& parts) {
-    if (!files::writeAtomic(path, parts)) return false;
-    remember(path, files::stampOf(path), parts);
+// Tells the clerk at once of a version kept beside during the save (while
+// somebody can be told; the next start names it in any case).
+void tellKeptDuringSave(const QString& path, const QString& kept, bool ownKept) {
+    if (!g_ask) return;
+    const QString name = QFileInfo(path).fileName();
+    ui::MsgBox(titleOf(name) +
+                   QStringLiteral("は、保存と同時にほかのプログラムやファイルのコピーで変更されました。\r") +
+                   QDir::toNativeSeparators(path) + QStringLiteral("\r\r") +
+                   (ownKept ? QStringLiteral("フォルダのファイルをそのまま残しました。このプログラムでの内容は、次の名前で保存しました。\r")
+                            : QStringLiteral("このプログラムでの内容で置き換えました。フォルダにあったファイルは、次の名前で残しました。\r")) +
+                   kIndent + QFileInfo(kept).fileName(),
+               int(ui::vbOKOnly) | ui::vbExclamation, ui::kTitle);
+}
+
+// Reads the file whole; *stamp is the file read.
+bool readWithStamp(const QString& path, QByteArray* out, files::Stamp* stamp) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        files::noteFailure(files::failureOf(errno));
+        return false;
+    }
+    *stamp = files::stampOfOpen(f.handle());
+    const qint64 size = f.size();
+    QByteArray bytes;
+    if (size <= 0 || size >= qint64(1) << 31) {
+        bytes = f.readAll();
+    } else {
+        bytes = QByteArray(qsizetype(size), Qt::Uninitialized);
+        largebuf::advise(bytes.data(), size);
+        const qint64 got = f.read(bytes.data(), size);
+        if (got < 0) {
+            files::noteFailure(files::Failure::Medium);
+            return false;
+        }
+        bytes.truncate(qsizetype(got));
+        bytes += f.readAll();  // a file that grew meanwhile is read whole
+    }
+    if (f.error() != QFileDevice::NoError) {
+        files::noteFailure(files::Failure::Medium);
+        return false;
+    }
+    *out = bytes;
     return true;
+}
+
+// Sets the modification time of `path` to the nanosecond.
+void setModified(const QString& path, qint64 nanoseconds) {
+    struct timespec times[2];
+    times[0].tv_sec = 0;
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1].tv_sec = time_t(nanoseconds / 1000000000);
+    times[1].tv_nsec = long(nanoseconds % 1000000000);
+    ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
+}
+
+enum class Replaced { Written, ChangedOutside, Failed };
+
+// Writes the program's version in `path`, where the file must still be
+// `expected` (checked again just before the rename). After the rename
+// only the file written is remembered as the program's own.
+Replaced replaceChecked(const QString& path, const std::vector<QByteArray>& parts, const files::Digest& ours,
+                        const Known& expected) {
+    files::Stamp written;
+    QString landed;
+    files::WriteGuard guard;
+    guard.beforeRename = [&](files::Stamp* seen) {
+        Known k = expected;
+        return stillKnown(k, path, true, seen);
+    };
+    guard.written = &written;
+    guard.landed = &landed;
+    if (!files::writeAtomic(path, parts, guard))
+        return files::lastFailure() == files::Failure::ChangedOutside ? Replaced::ChangedOutside : Replaced::Failed;
+    remember(path, written, ours);
+    if (!landed.isEmpty()) {
+        // Another file put in its place between the check and the rename:
+        // moved out whole by the rename, it is kept under a name of its own.
+        const QString kept = claimBeside(path, kOutsideTag, kOutsideTagAscii);
+        if (!kept.isEmpty() && ::rename(QFile::encodeName(landed).constData(), QFile::encodeName(kept).constData()) == 0) {
+            noteKept(path, kept);
+            tellKeptDuringSave(path, kept, false);
+        } else {
+            unclaim(kept);
+            // Where no such name can be made, it takes a plain one (the
+            // temporary name would be removed at the next start).
+            const QString plain = path + QStringLiteral(".outside");
+            if (!QFile::exists(plain) && QFile::rename(landed, plain)) {
+                noteKept(path, plain);
+                tellKeptDuringSave(path, plain, false);
+            }
+        }
+    }
+    if (const files::Stamp now = files::stampOf(path); now.exists && !now.sameFile(written)) {
+        // Another file put in its place just after the rename: the program's
+        // version goes beside it, and the table is read from that file.
+        const QString own = claimBeside(path, kOwnTag, kOwnTagAscii);
+        if (!own.isEmpty() && files::writeAtomic(own, parts)) {
+            g_known[keyOf(path)].keptBeside = own;
+            noteKept(path, own);
+            tellKeptDuringSave(path, own, true);
+            tableToRead(QFileInfo(path).fileName());
+        } else {
+            unclaim(own);
+        }
+    }
+    return Replaced::Written;
 }
 
 }  // namespace
@@ -174,40 +287,51 @@ QString besideName(const QString& name, const QString& tag, const QDateTime& whe
     return stem + QLatin1Char('_') + tag + QLatin1Char('_') + when.toString(QStringLiteral("yyyyMMdd-HHmmss")) + ext;
 }
 
+bool isKeptBesideName(const QString& name) {
+    static const QRegularExpression kept(QStringLiteral("_(") + kOwnTag + QLatin1Char('|') + kOutsideTag +
+                                         QLatin1Char('|') + kOwnTagAscii + QLatin1Char('|') + kOutsideTagAscii +
+                                         QStringLiteral(")_\\d{8}-\\d{6}(_\\d+)?(\\.[^.]*)?$"));
+    return kept.match(name).hasMatch();
+}
+
 bool readWhole(const QString& path, QByteArray* out, bool remember) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    const files::Stamp stamp = files::stampOfOpen(f.handle());
-    const qint64 size = f.size();
-    QByteArray bytes;
-    if (size <= 0 || size >= qint64(1) << 31) {
-        bytes = f.readAll();
-    } else {
-        bytes = QByteArray(qsizetype(size), Qt::Uninitialized);
-        largebuf::advise(bytes.data(), size);
-        const qint64 got = f.read(bytes.data(), size);
-        if (got < 0) return false;
-        bytes.truncate(qsizetype(got));
-        bytes += f.readAll();  // a file that grew meanwhile is read whole
-    }
-    if (f.error() != QFileDevice::NoError) return false;
-    *out = bytes;
+    files::Stamp stamp;
+    if (!readWithStamp(path, out, &stamp)) return false;
     if (remember) {
-        store::remember(path, stamp, {bytes});
+        store::remember(path, stamp, files::digestOf({*out}));
         TABLES_TO_READ &= ~tableOf(QFileInfo(path).fileName());
     }
     return true;
 }
 
 void noteMissing(const QString& path) {
-    Known& k = g_known[keyOf(path)];
-    k = Known{};
+    const QString key = keyOf(path);
+    g_known[key] = Known{};
+    g_unreadable.remove(key);
     TABLES_TO_READ &= ~tableOf(QFileInfo(path).fileName());
+}
+
+void noteUnreadable(const QString& path) { g_unreadable.insert(keyOf(path)); }
+
+QString whyNotRead(const QString& folder, const QString& name) {
+    const QString path = fileutil::locate(folder, name);
+    if (tableOf(name) == ITEMS && !LOADED.KUBUN)
+        return QStringLiteral("備品区分（KUBUN.ZMD）が読み込めないため、読み込んでいません");
+    if (tableOf(name) == ITEMS && !fileutil::fileExists(folder, QStringLiteral("KUBUN.ZMD")))
+        return QStringLiteral("備品区分ファイル（KUBUN.ZMD）が有りません");
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("ファイルを開けません");
+    }
+    if (g_unreadable.contains(keyOf(path))) return QStringLiteral("ファイルの内容を読み取れませんでした");
+    return QStringLiteral("このフォルダのファイルはまだ読み込んでいません");
 }
 
 bool mayWrite(bool loaded, const QString& folder, const QString& name) {
     if (loaded || !fileutil::fileExists(folder, name)) return true;
-    ui::MsgBox(name + QStringLiteral(" は読み込めなかったため保存しません"), int(ui::vbOKOnly) | ui::vbExclamation, ui::kTitle);
+    ui::MsgBox(name + QStringLiteral(" は読み込めなかったため保存しません\r（") + whyNotRead(folder, name) +
+                   QStringLiteral("）"),
+               int(ui::vbOKOnly) | ui::vbExclamation, ui::kTitle);
     return false;
 }
 
@@ -216,48 +340,99 @@ bool writeFile(const QString& folder, const QString& name, const QByteArray& byt
 }
 
 bool writeFile(const QString& folder, const QString& name, const std::vector<QByteArray>& parts) {
-    if (folder.isEmpty()) return false;
+    if (folder.isEmpty()) {
+        files::noteFailure(files::Failure::NoFolder);
+        return false;
+    }
     const QString path = fileutil::locate(folder, name);
     if (!isRegisterFile(name)) return files::writeAtomic(path, parts);
     const QString key = keyOf(path);
-    const auto known = g_known.find(key);
-    if (known == g_known.end()) return writeAndRemember(path, parts);
-
     // The table waits to be read again: its saves go beside the file.
-    if (!known->keptBeside.isEmpty()) return files::writeAtomic(known->keptBeside, parts);
-    // Still the file the program knows, or gone (nothing there to lose).
-    if (stillKnown(*known, path) || !QFileInfo(path).isFile()) return writeAndRemember(path, parts);
+    if (const auto it = g_known.constFind(key); it != g_known.cend() && !it->keptBeside.isEmpty())
+        return files::writeAtomic(it->keptBeside, parts);
 
-    // Changed outside. Nothing of the program's own to keep: the file stays.
-    if (known->stamp.exists && sameBytes(known->bytes, parts)) {
-        tableToRead(name);
-        return true;
+    const files::Digest ours = files::digestOf(parts);
+    // Each round finds the file as it is; a file changed again while the
+    // program wrote (or asked) gives another round.
+    for (int round = 0; round < 8; ++round) {
+        const auto it = g_known.find(key);
+        const bool neverRead = it == g_known.end();
+        // A file the program never read nor wrote here is expected not to be there.
+        Known expected = neverRead ? Known{} : *it;
+        // After a round that found the file changed at the last moment, the
+        // content decides also where the stamps cannot tell.
+        if (stillKnown(expected, path, round > 0)) {
+            if (!neverRead) it->stamp = expected.stamp;  // touched only
+            const Replaced r = replaceChecked(path, parts, ours, expected);
+            if (r == Replaced::Written) return true;
+            if (r == Replaced::Failed) return false;
+            continue;
+        }
+
+        // Changed outside (or there from outside).
+        files::Stamp theirStamp;
+        const files::Digest theirs = files::digestOfFile(path, &theirStamp);
+        if (!theirStamp.exists) {
+            // Gone meanwhile: nothing there to lose.
+            g_known[key] = Known{};
+            continue;
+        }
+        // What the program would write is there already.
+        if (theirs == ours) {
+            remember(path, theirStamp, ours);
+            return true;
+        }
+        // Nothing of the program's own to keep: the file stays.
+        if (!neverRead && expected.stamp.exists && expected.digest == ours) {
+            tableToRead(name);
+            return true;
+        }
+        const QString own = claimBeside(path, kOwnTag, kOwnTagAscii);
+        if (own.isEmpty()) return false;
+        if (!g_ask) {
+            if (!files::writeAtomic(own, parts)) {
+                unclaim(own);
+                return false;
+            }
+            g_known[key].keptBeside = own;
+            noteKept(path, own);
+            return true;
+        }
+        const QString outside = claimBeside(path, kOutsideTag, kOutsideTagAscii);
+        if (outside.isEmpty()) {
+            unclaim(own);
+            return false;
+        }
+        // The question lets events in: the known files are looked up again after it.
+        if (ask(path, own, outside, neverRead) == Choice::KeepOnDisk) {
+            unclaim(outside);
+            if (!files::writeAtomic(own, parts)) {
+                unclaim(own);
+                return false;
+            }
+            Known& k = g_known[key];
+            if (neverRead) k.stamp = theirStamp, k.digest = theirs;
+            k.keptBeside = own;
+            noteKept(path, own);
+            tableToRead(name);
+            return true;
+        }
+        unclaim(own);
+        // The version on disk is kept first, whole and with its time, through
+        // the atomic writer (synced before the original is replaced); then the
+        // next round replaces exactly that version.
+        QByteArray bytes;
+        files::Stamp read;
+        if (!readWithStamp(path, &bytes, &read) || !files::writeAtomic(outside, bytes)) {
+            unclaim(outside);
+            return false;
+        }
+        setModified(outside, read.modified);
+        noteKept(path, outside);
+        remember(path, read, files::digestOf({bytes}));
     }
-    const QString own = besidePath(path, kOwnTag);
-    if (!g_ask) {
-        if (!files::writeAtomic(own, parts)) return false;
-        known->keptBeside = own;
-        g_keptWhileUnasked << QFileInfo(path).fileName() + QStringLiteral(" → ") + QFileInfo(own).fileName();
-        return true;
-    }
-    const QString outside = besidePath(path, kOutsideTag);
-    // The question lets events in: `known` is looked up again after it.
-    if (ask(path, own, outside) == Choice::KeepOnDisk) {
-        if (!files::writeAtomic(own, parts)) return false;
-        g_known[key].keptBeside = own;
-        tableToRead(name);
-        return true;
-    }
-    // The version on disk is kept first, whole and with its time, through the
-    // atomic writer (synced before the original is replaced), then replaced.
-    QByteArray theirs;
-    const QDateTime theirTime = QFileInfo(path).lastModified();
-    if (!readWhole(path, &theirs) || !files::writeAtomic(outside, theirs)) return false;
-    {
-        QFile kept(outside);
-        if (kept.open(QIODevice::ReadWrite)) kept.setFileTime(theirTime, QFileDevice::FileModificationTime);
-    }
-    return writeAndRemember(path, parts);
+    files::noteFailure(files::Failure::ChangedOutside);
+    return false;
 }
 
 void setAskAboutOutsideChanges(bool ask) { g_ask = ask; }
@@ -268,10 +443,34 @@ QStringList takeKeptWhileUnasked() {
     return kept;
 }
 
+void setKeptHandler(std::function<void(const QString&)> handler) { g_keptHandler = std::move(handler); }
+
 void setTablesToReadHandler(std::function<void()> handler) { g_toReadHandler = std::move(handler); }
+
+QString keptBesideOf(const QString& path) {
+    const auto it = g_known.constFind(keyOf(path));
+    return it == g_known.cend() ? QString() : it->keptBeside;
+}
+
+void tellTablesNotReadAgain() {
+    for (Table t : kTables) {
+        if (!(TABLES_TO_READ & t)) continue;
+        const QString title = tableTitle(t);
+        const qsizetype open = title.indexOf(QStringLiteral("（"));
+        const QString name = title.mid(open + 1, title.size() - open - 2);
+        const QString kept = keptBesideOf(dataPath(name));
+        QString text = title + QStringLiteral("を読み込み直せませんでした。\r（") + whyNotRead(DATA_DIR, name) +
+                       QStringLiteral("）");
+        if (!kept.isEmpty())
+            text += QStringLiteral("\r\rこのプログラムでの変更は、読み込み直せるまで次のファイルに保存します。\r") +
+                    kIndent + QDir::toNativeSeparators(kept);
+        ui::MsgBox(text, int(ui::vbOKOnly) | ui::vbExclamation, ui::kTitle);
+    }
+}
 
 void forgetDataFiles() {
     g_known.clear();
+    g_unreadable.clear();
     g_ask = true;
     g_keptWhileUnasked.clear();
     TABLES_TO_READ = 0;

@@ -6,8 +6,12 @@
 // second computer works on the same stick or shared folder. The program
 // therefore remembers, for every register file it reads (readWhole with
 // `remember`) or writes (writeFile), what the file was at that moment: its
-// identity on disk, size, times and bytes. Before writeFile replaces a file
-// it knows, it checks that the file is still that one. Where it is not:
+// identity on disk, size and times, and a digest of its content. Before
+// writeFile replaces a file, it checks that the file is still that one
+// (where the file system's times and file numbers cannot be trusted, the
+// content decides), and checks again just before the rename; a file the
+// program never read nor wrote at that path in this run counts as changed.
+// Where it is not the one the program knows:
 //
 // - When the program holds no changes of its own (what it would write is
 //   what it last read or wrote there), nothing is written: the file on disk
@@ -21,6 +25,19 @@
 // - While nobody can be asked (the end of the program), the file on disk
 //   stays and the program's version is written beside it; keptWhileUnasked
 //   lists them for the next start to tell.
+// - A file put in place between the last check and the rename is moved out
+//   by the rename itself (where the file system exchanges two files in one
+//   step) and kept beside as 外部変更; one put in place just after the
+//   rename is not taken for the program's own: the program's version is
+//   kept beside as 本プログラム and the table read again. The clerk is told
+//   at once.
+//
+// The names kept beside are made only where no file of that name exists
+// (the next free one "…_2.ZMD" otherwise), so two programs on one folder
+// never write over each other's; where the file system refuses the
+// Japanese name, "ZEMLO_OWN_…" and "ZEMLO_OUTSIDE_…" are used. Every file
+// kept beside is handed to the kept-file handler at once, for the next
+// start to name.
 //
 // Until the table is read again, later saves of it go to the same file
 // beside, so nothing the clerk does meanwhile is lost.
@@ -46,16 +63,22 @@ bool readWhole(const QString& path, QByteArray* out, bool remember = false);
 // A loader that found no file at `path`: a file that appears there later
 // was put there from outside.
 void noteMissing(const QString& path);
+// A loader that could not make sense of the file at `path` (for the reason
+// given when its table is not saved).
+void noteUnreadable(const QString& path);
 
 // The guard of the savers: a table whose file exists but was not loaded in
-// this run is not written over it. Shows the refusal and returns false.
+// this run is not written over it. Shows the refusal, with why the file was
+// not read, and returns false.
 bool mayWrite(bool loaded, const QString& folder, const QString& name);
+// Why the file `name` in `folder` was not read, in the clerk's words.
+QString whyNotRead(const QString& folder, const QString& name);
 
 // Writes `bytes` as `name` in `folder` through the atomic writer (over the
 // existing file of any case); false when the write failed. A register file
 // that changed outside the program since it was read or written is handled
 // as the head of this file says (true when the program's version is kept,
-// in its place or beside it).
+// in its place or beside it). On failure files::lastFailure() says why.
 bool writeFile(const QString& folder, const QString& name, const QByteArray& bytes);
 // The same for a file made of several parts written one after another.
 bool writeFile(const QString& folder, const QString& name, const std::vector<QByteArray>& parts);
@@ -66,6 +89,17 @@ void setAskAboutOutsideChanges(bool ask);
 // The files whose version on disk was kept while nobody could be asked,
 // each as "<file> → <the file the program's version went to>"; taken once.
 QStringList takeKeptWhileUnasked();
+
+// Called with "<file> → <file kept beside>（<folder>）" whenever a version
+// of a register file is kept beside it, the moment it is kept.
+void setKeptHandler(std::function<void(const QString&)> handler);
+
+// Where the saves of the file at `path` go while its table waits to be read
+// again (empty when they go to the file itself).
+QString keptBesideOf(const QString& path);
+// Tells the clerk of each table that waits to be read again (TABLES_TO_READ)
+// why it could not be read and where its saves go meanwhile.
+void tellTablesNotReadAgain();
 
 // Called (by the table's file check) when a table was left to be read
 // again from its file: the shell installs what reads it at the next quiet
@@ -79,5 +113,7 @@ void forgetDataFiles();
 // The names the files kept beside get, for `name` at `when` (for the
 // question and the tests): "<stem>_<tag>_<yyyyMMdd-HHmmss>.<ext>".
 QString besideName(const QString& name, const QString& tag, const QDateTime& when);
+// Whether `name` is the name of a version kept beside a file (of either tag).
+bool isKeptBesideName(const QString& name);
 
 }  // namespace store

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "platform/files.h"
 #include "platform/csv.h"
 #include "platform/file_util.h"
 #include "platform/parallel.h"
@@ -135,7 +136,7 @@ qint16 saveItems(RecordAt recordAt) {
     store::noteWritten(store::ITEMS, ok);
     if (ok) LOADED.ZEMLO = true;  // the file now holds this table (a new one included)
     if (!ok) {
-        ui::MsgBox(QStringLiteral("備品リストファイルの保存に失敗しました"), ui::vbOKOnly, ui::kTitle);
+        ui::MsgBox(files::withReason(QStringLiteral("備品リストファイルの保存に失敗しました")), ui::vbOKOnly, ui::kTitle);
         return -1;
     }
     return 1;
@@ -278,6 +279,7 @@ qint16 ZEMLO_READ() {
             readRecords(r, &n);
         }
     } catch (const std::exception&) {
+        store::noteUnreadable(path);
         // Slots beyond the register are never read; clear the rest of the old table.
         for (qint32 i = n; i < previous && i < ZEMLO_SLOTS; ++i) ZEMLO_DATA[i] = ZEMLO_REC{};
         readFailed(n);

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "platform/files.h"
 #include "platform/csv.h"
 #include "platform/ui.h"
 #include "store/data_files.h"
@@ -45,6 +46,7 @@ qint16 ETC_READ() {
             KEEP_LIST[k] = r.readString();
         }
     } catch (const std::exception&) {
+        store::noteUnreadable(path);
         ui::MsgBox(QStringLiteral("その他の設定ファイルの読込に失敗しました"), ui::vbOKOnly, ui::kTitle);
         return -1;
     }
@@ -66,7 +68,7 @@ qint16 ETC_SAVE() {
     store::noteWritten(store::NAME_LISTS, ok);
     if (ok) LOADED.ETC = true;  // the file now holds these lists (a new one included)
     if (!ok) {
-        ui::MsgBox(QStringLiteral("その他の設定ファイルの保存に失敗しました"), ui::vbOKOnly, ui::kTitle);
+        ui::MsgBox(files::withReason(QStringLiteral("その他の設定ファイルの保存に失敗しました")), ui::vbOKOnly, ui::kTitle);
         return -1;
     }
     return 1;

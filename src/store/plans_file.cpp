@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <tuple>
 
+#include "platform/files.h"
 #include "platform/csv.h"
 #include "platform/ui.h"
 #include "store/category_file.h"
@@ -93,6 +94,7 @@ qint16 P_ZEMLO_READ() {
             ++n;
         }
     } catch (const std::exception&) {
+        store::noteUnreadable(path);
         ui::MsgBox(QStringLiteral("備品購入計画ファイルの読込に失敗しました"), ui::vbOKOnly, ui::kTitle);
         return -1;
     }
@@ -117,7 +119,7 @@ qint16 P_ZEMLO_SAVE() {
     store::noteWritten(store::PLANS, ok);
     if (ok) LOADED.P_ZEMLO = true;  // the file now holds this table (a new one included)
     if (!ok) {
-        ui::MsgBox(QStringLiteral("備品購入計画ファイルの保存に失敗しました"), ui::vbOKOnly, ui::kTitle);
+        ui::MsgBox(files::withReason(QStringLiteral("備品購入計画ファイルの保存に失敗しました")), ui::vbOKOnly, ui::kTitle);
         return -1;
     }
     return 1;

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "platform/files.h"
 #include "platform/csv.h"
 #include "platform/drives.h"
 #include "platform/file_util.h"
@@ -152,7 +153,7 @@ qint16 ENV_SAVE() {
         w.endLine();
     }
     if (PRG_DIR.isEmpty() || !store::writeFile(PRG_DIR, kSettingsFile, w.bytes())) {
-        ui::MsgBox(QStringLiteral("環境設定ファイルの保存に失敗しました"), ui::vbOKOnly, ui::kTitle);
+        ui::MsgBox(files::withReason(QStringLiteral("環境設定ファイルの保存に失敗しました")), ui::vbOKOnly, ui::kTitle);
         return -1;
     }
     return 1;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/files.h"
 #include "platform/clock.h"
 #include "platform/pane.h"
 #include "platform/printer.h"
@@ -678,7 +679,7 @@ bool TOTAL_FS::BASE_SAVE() {
     if (!BASE_LOADED || BASE_OLD.STATE < 0 || DATA_DIR.isEmpty()) return true;
     ui::BusyPointer busy;
     if (store::writeFile(DATA_DIR, kBaseName, BASE_FILE_BYTES(BASE_REC, BASE_OLD))) return true;
-    ui::MsgBox(QStringLiteral("振興備品の基準額ファイル（BASE.ZMD）の保存に失敗しました"), ui::vbOKOnly, ui::kTitle);
+    ui::MsgBox(files::withReason(QStringLiteral("振興備品の基準額ファイル（BASE.ZMD）の保存に失敗しました")), ui::vbOKOnly, ui::kTitle);
     return false;
 }
 

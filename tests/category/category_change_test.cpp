@@ -66,6 +66,8 @@ protected:
         WORK_DIR = w;
         DATA_DIR = d;
         standardRegister();
+        // Written afresh, as by an earlier run: not over files this one never read.
+        for (const char* n : {"KUBUN.ZMD", "ZEMLO.ZMD", "P_ZEMLO.ZMD", "ETC.ZMD"}) QFile::remove(dataPath(n));
         saveAll();
         QFile::remove(dataPath("K_CHG.ZMD"));
     }

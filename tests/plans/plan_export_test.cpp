@@ -209,11 +209,13 @@ TEST_F(PlanExport, AFileThatCannotBeWrittenIsReportedAndTheOldOneStaysWhole) {
         msg.expectFile(gone).expect(QStringLiteral("ファイルを作成できませんでした"), ui::vbOK);
         gui::click(f->B_OK);
         EXPECT_TRUE(msg.lastBox().text.contains(gone));
+        EXPECT_TRUE(msg.lastBox().text.endsWith(QStringLiteral("（理由：フォルダがありません）")));
         EXPECT_FALSE(QFile::exists(gone));
         // A full medium: the existing file keeps every byte.
         files::failWritesForTests(QStringLiteral("計画.TXT"));
         msg.expectFile(path).expect(QStringLiteral("ファイルを作成できませんでした"));
         gui::click(f->B_OK);
+        EXPECT_TRUE(msg.lastBox().text.endsWith(QStringLiteral("（理由：ディスクの読み書きに失敗しました）")));
         EXPECT_EQ(readBytes(path), QByteArray("old contents"));
         EXPECT_EQ(msg.busyDepth(), 0);
         EXPECT_FALSE(msg.saw(QStringLiteral("ファイルを作成しました")));
@@ -231,6 +233,10 @@ TEST_F(PlanExport, TemplatesAreSavedListedAndLoaded) {
     ASSERT_TRUE(openList());
     // A template left by another copy, with a lower-case extension.
     writeBytes(dataPath(QStringLiteral("旧.zme")), sjis::encode(u"0,\"数\",\"単価\"\r\n"_qs));
+    // The versions kept beside a template changed outside are no templates.
+    for (const char* kept : {"旧_本プログラム_20261212-052845.ZME", "旧_外部変更_20261212-052845_2.ZME",
+                             "旧_OWN_20261212-052845.ZME", "旧_OUTSIDE_20261212-052845.zme"})
+        writeBytes(dataPath(QString::fromUtf8(kept)), sjis::encode(u"0,\"数\"\r\n"_qs));
     inExport([&](P_ZEMLO_FOUT* f) {
         EXPECT_EQ(gui::items(f->SAVE_NAME), QStringList{u"旧"_qs});
         EXPECT_TRUE(f->SAVE_NAME->Text().isEmpty());

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -35,6 +36,10 @@ protected:
     void TearDown() override {
         files::failStepForTests(files::Step::None);
         files::failWritesForTests(QString());
+        files::setMomentHookForTests({});
+        files::refuseNonAsciiNamesForTests(false);
+        files::distrustStampsForTests(false);
+        ::chmod(QFile::encodeName(dir.path()).constData(), 0700);
     }
     QTemporaryDir dir;
 };
@@ -93,6 +98,9 @@ TEST_F(Files, ASmallFileRefusedAtTheFlushKeepsTheOldFile) {
 
     EXPECT_FALSE(written);
     EXPECT_FALSE(why.isEmpty());
+    EXPECT_EQ(files::lastFailure(), files::Failure::DiskFull);
+    EXPECT_EQ(files::withReason(QStringLiteral("保存に失敗しました")),
+              QStringLiteral("保存に失敗しました\r（理由：ディスクがいっぱいです）"));
     EXPECT_EQ(get(path), QByteArray("\"old shop\",\"\",\"\"\r\n"));
     EXPECT_EQ(entries(dir.path()), QStringList{"ETC.ZMD"});
 }
@@ -115,6 +123,165 @@ TEST_F(Files, AReplacedFileKeepsItsPermissionsAndALinkItsTarget) {
     ASSERT_TRUE(files::writeAtomic(link, "new"));
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(get(target), QByteArray("new"));
+}
+
+// Read-only files and folders are never written, also where a rename would
+// pass (a 0444 file in a writable folder) or root would be let through.
+TEST_F(Files, AReadOnlyFileOrFolderIsNotWrittenAndSaysWhy) {
+    const QString path = dir.filePath("ETC.ZMD");
+    put(path, "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    EXPECT_FALSE(files::writeAtomic(path, "new"));
+    EXPECT_EQ(files::lastFailure(), files::Failure::ReadOnly);
+    EXPECT_TRUE(files::withReason(QStringLiteral("x")).contains(QStringLiteral("読み取り専用")));
+    EXPECT_EQ(get(path), QByteArray("old"));
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);
+
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0555), 0);
+    EXPECT_FALSE(files::writeAtomic(path, "new"));
+    EXPECT_EQ(files::lastFailure(), files::Failure::ReadOnly);
+    EXPECT_FALSE(files::writeAtomic(dir.filePath("KUBUN.ZMD"), "new"));
+    EXPECT_EQ(files::claimName(dir.filePath("ETC_OWN.ZMD")), files::Failure::ReadOnly);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0700), 0);
+    EXPECT_EQ(get(path), QByteArray("old"));
+    EXPECT_EQ(entries(dir.path()), QStringList{"ETC.ZMD"});
+
+    EXPECT_FALSE(files::writeAtomic(dir.filePath("gone/ETC.ZMD"), "new"));
+    EXPECT_EQ(files::lastFailure(), files::Failure::NoFolder);
+    EXPECT_TRUE(files::writeAtomic(path, "new"));
+    EXPECT_EQ(files::lastFailure(), files::Failure::None);
+    EXPECT_EQ(files::withReason(QStringLiteral("x")), QStringLiteral("x"));
+}
+
+TEST_F(Files, EveryFailureKindHasTheClerksWords) {
+    const files::Failure kinds[] = {files::Failure::DiskFull, files::Failure::ReadOnly, files::Failure::NoFolder,
+                                    files::Failure::BadName,  files::Failure::Medium,   files::Failure::ChangedOutside,
+                                    files::Failure::Exists,   files::Failure::Other};
+    QStringList seen;
+    for (files::Failure f : kinds) {
+        const QString text = files::failureText(f);
+        EXPECT_FALSE(text.isEmpty());
+        EXPECT_FALSE(seen.contains(text)) << text.toStdString();
+        seen << text;
+    }
+    EXPECT_EQ(files::failureOf(ENOSPC), files::Failure::DiskFull);
+    EXPECT_EQ(files::failureOf(EROFS), files::Failure::ReadOnly);
+    EXPECT_EQ(files::failureOf(ENOENT), files::Failure::NoFolder);
+    EXPECT_EQ(files::failureOf(EILSEQ), files::Failure::BadName);
+    EXPECT_EQ(files::failureOf(EIO), files::Failure::Medium);
+}
+
+// The check just before the rename, and the rename that replaces only the
+// file checked: an outside write landing at any moment of the save is never
+// lost, and never taken for the program's own.
+TEST_F(Files, AnOutsideWriteDuringTheSaveIsNeverLost) {
+    const QString path = dir.filePath("ZEMLO.ZMD");
+    auto landOutside = [&](const QByteArray& bytes) {
+        put(path + ".copy", bytes);
+        ASSERT_TRUE(QFile::remove(path) || !QFileInfo::exists(path));
+        ASSERT_TRUE(QFile::rename(path + ".copy", path));
+    };
+    for (files::Moment when : {files::Moment::BeforeCheck, files::Moment::AfterCheck, files::Moment::AfterRename}) {
+        SCOPED_TRACE(int(when));
+        for (const QString& n : entries(dir.path())) QFile::remove(dir.filePath(n));
+        put(path, "program's old");
+        const files::Stamp old = files::stampOf(path);
+        files::setMomentHookForTests([&](files::Moment m, const QString&) {
+            if (m == when) landOutside("outside");
+        });
+        files::Stamp written;
+        QString landed;
+        files::WriteGuard guard;
+        guard.beforeRename = [&](files::Stamp* seen) {
+            *seen = files::stampOf(path);
+            return seen->sameFile(old);
+        };
+        guard.written = &written;
+        guard.landed = &landed;
+        const bool ok = files::writeAtomic(path, {"program's ", "new"}, guard);
+        files::setMomentHookForTests({});
+        if (when == files::Moment::BeforeCheck) {
+            // Seen by the check: nothing replaced.
+            EXPECT_FALSE(ok);
+            EXPECT_EQ(files::lastFailure(), files::Failure::ChangedOutside);
+            EXPECT_EQ(get(path), QByteArray("outside"));
+            EXPECT_EQ(entries(dir.path()), QStringList{"ZEMLO.ZMD"});
+        } else if (when == files::Moment::AfterCheck) {
+            // Moved out by the rename, whole, for the caller to keep.
+            ASSERT_TRUE(ok);
+            EXPECT_EQ(get(path), QByteArray("program's new"));
+            ASSERT_FALSE(landed.isEmpty());
+            EXPECT_EQ(get(landed), QByteArray("outside"));
+            EXPECT_TRUE(files::stampOf(path).sameFile(written));
+        } else {
+            // The program's file is not taken for the one now there.
+            ASSERT_TRUE(ok);
+            EXPECT_TRUE(landed.isEmpty());
+            EXPECT_EQ(get(path), QByteArray("outside"));
+            EXPECT_FALSE(files::stampOf(path).sameFile(written));
+            EXPECT_EQ(written.size, 13);
+        }
+    }
+
+    // Where the check found no file, a file put there meanwhile stays.
+    for (const QString& n : entries(dir.path())) QFile::remove(dir.filePath(n));
+    files::setMomentHookForTests([&](files::Moment m, const QString&) {
+        if (m == files::Moment::AfterCheck) landOutside("outside");
+    });
+    files::WriteGuard none;
+    none.beforeRename = [&](files::Stamp* seen) {
+        *seen = files::stampOf(path);
+        return !seen->exists;
+    };
+    EXPECT_FALSE(files::writeAtomic(path, {"program's"}, none));
+    EXPECT_EQ(files::lastFailure(), files::Failure::ChangedOutside);
+    EXPECT_EQ(get(path), QByteArray("outside"));
+    EXPECT_EQ(entries(dir.path()), QStringList{"ZEMLO.ZMD"});
+}
+
+TEST_F(Files, ANameIsClaimedOnlyWhereNoFileHasIt) {
+    const QString path = dir.filePath("ZEMLO_本プログラム_20261212-052845.ZMD");
+    EXPECT_EQ(files::claimName(path), files::Failure::None);
+    EXPECT_EQ(get(path), QByteArray());
+    put(path, "the other computer's version");
+    EXPECT_EQ(files::claimName(path), files::Failure::Exists);
+    EXPECT_EQ(get(path), QByteArray("the other computer's version"));
+
+    files::refuseNonAsciiNamesForTests(true);
+    EXPECT_EQ(files::claimName(dir.filePath("ZEMLO_外部変更_1.ZMD")), files::Failure::BadName);
+    EXPECT_FALSE(files::writeAtomic(dir.filePath("理科室.ZME"), "1,"));
+    EXPECT_EQ(files::lastFailure(), files::Failure::BadName);
+    EXPECT_EQ(files::claimName(dir.filePath("ZEMLO_OUTSIDE_1.ZMD")), files::Failure::None);
+}
+
+TEST_F(Files, TheDigestDependsOnTheContentNotOnItsParts) {
+    QByteArray big(300 * 1024 + 17, Qt::Uninitialized);
+    for (qsizetype i = 0; i < big.size(); ++i) big[i] = char(i * 131 + (i >> 9));
+    const files::Digest whole = files::digestOf({big});
+    EXPECT_EQ(whole.size, big.size());
+    EXPECT_EQ(files::digestOf({big.left(1), big.mid(1, 70000), big.mid(70001)}), whole);
+    EXPECT_EQ(files::digestOf({big.left(65536), QByteArray(), big.mid(65536)}), whole);
+    QByteArray changed = big;
+    changed[200000] = char(changed[200000] ^ 1);
+    EXPECT_NE(files::digestOf({changed}), whole);
+    EXPECT_NE(files::digestOf({big.left(big.size() - 1)}), whole);
+
+    const QString path = dir.filePath("ZEMLO.ZMD");
+    put(path, big);
+    files::Stamp read;
+    EXPECT_EQ(files::digestOfFile(path, &read), whole);
+    EXPECT_EQ(read, files::stampOf(path));
+    EXPECT_EQ(files::digestOfFile(dir.filePath("none")).size, -1);
+}
+
+TEST_F(Files, StampsAreTrustedOnALocalDiskOnly) {
+    EXPECT_TRUE(files::stampsTrusted(dir.filePath("ZEMLO.ZMD")));
+    files::distrustStampsForTests(true);
+    EXPECT_FALSE(files::stampsTrusted(dir.filePath("ZEMLO.ZMD")));
+    put(dir.filePath("ZEMLO.ZMD"), "x");
+    const files::Stamp s = files::stampOf(dir.filePath("ZEMLO.ZMD"));
+    EXPECT_EQ(s.changed, 0);
+    EXPECT_EQ(s.modified % 2000000000, 0);
 }
 
 TEST_F(Files, RemovesOnlyItsOwnStaleTemporaries) {

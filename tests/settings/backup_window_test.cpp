@@ -119,6 +119,8 @@ TEST_F(BackupWindow, BackupCopiesIntoThisYearsFolderAndRemembersTheChosenOne) {
 // The day's work is in the copy: a table whose write failed earlier is
 // written before the files are copied.
 TEST_F(BackupWindow, ATableWhoseSaveFailedIsWrittenBeforeTheCopy) {
+    // A register begun in this run (the fixture's file was never read).
+    QFile::remove(dataPath("ZEMLO.ZMD"));
     LOADED.ZEMLO = true;
     ZEMLO_DATA[0].NAME_D = QStringLiteral("ビーカー");
     ZEMLO_COUNT = 1;

@@ -6,8 +6,21 @@
 #include <QFileInfo>
 #include <functional>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
 #include "category/change_log.h"
+#include "category/master_editor.h"
+#include "settings/settings_window.h"
 #include "platform/files.h"
+#include "platform/qt_backend.h"
 #include "platform/settings_store.h"
 #include "start_fixture.h"
 #include "store/category_file.h"
@@ -107,7 +120,24 @@ protected:
         StartFixture::SetUp();
         LOADED.ZEMLO = LOADED.KUBUN = LOADED.P_ZEMLO = LOADED.ETC = true;
         ASSERT_TRUE(scratch_.isValid());
+        store::setKeptHandler([this](const QString& line) { kept_ << line; });
     }
+    void TearDown() override {
+        store::setKeptHandler({});
+        files::setMomentHookForTests({});
+        files::distrustStampsForTests(false);
+        files::refuseNonAsciiNamesForTests(false);
+        ::chmod(QFile::encodeName(DATA_DIR).constData(), 0755);
+        StartFixture::TearDown();
+    }
+    // Removes every file of the data folder but the settings.
+    void clearData() {
+        const QDir dir(DATA_DIR);
+        for (const QString& n : dir.entryList(QDir::Files)) QFile::remove(dir.filePath(n));
+        store::forgetDataFiles();
+        kept_.clear();
+    }
+    QStringList kept_;  // the lines handed to the kept-file handler
     QString path(const RegisterFile& f) const { return dataPath(QString::fromUtf8(f.name)); }
     QString beside(const RegisterFile& f, const char* tag) const {
         return dataPath(store::besideName(QString::fromUtf8(f.name), QString::fromUtf8(tag), fixedNow()));
@@ -117,6 +147,7 @@ protected:
     QByteArray bytesOf(const RegisterFile& f, int v) {
         const QString data = DATA_DIR;
         DATA_DIR = scratch_.path();
+        QFile::remove(QDir(scratch_.path()).filePath(QString::fromUtf8(f.name)));
         f.save(v);
         const QByteArray bytes = readBytes(QDir(scratch_.path()).filePath(QString::fromUtf8(f.name)));
         DATA_DIR = data;
@@ -241,6 +272,235 @@ TEST_F(OutsideChange, NoQuestionWhereNothingOfTheProgramsOwnWouldBeLost) {
     store::setTablesToReadHandler({});
 }
 
+
+// An outside write landing at each moment of the program's save (a second
+// computer renaming its version in): both versions stay, the clerk is told
+// (asked, or told at once), the next start names the file kept beside.
+TEST_F(OutsideChange, AWriteLandingDuringTheSaveLosesNoVersion) {
+    const files::Moment moments[] = {files::Moment::BeforeCheck, files::Moment::AfterCheck, files::Moment::AfterRename};
+    for (const RegisterFile& f : kFiles) {
+        for (files::Moment when : moments) {
+            SCOPED_TRACE(std::string(f.name) + ", moment " + std::to_string(int(when)));
+            const QByteArray outside = bytesOf(f, 9), ours = bytesOf(f, 2);
+            clearData();
+            f.save(1);
+            bool landed = false;
+            files::setMomentHookForTests([&](files::Moment m, const QString& target) {
+                if (landed || m != when || QFileInfo(target).fileName() != QString::fromUtf8(f.name)) return;
+                landed = true;
+                changeOutside(path(f), outside, Outside::CopiedIn);
+            });
+            if (when == files::Moment::BeforeCheck)
+                msg.expect(QString::fromUtf8(f.title) + QStringLiteral("は、このプログラムが読み込んだ後に"), ui::vbYes);
+            else
+                msg.expect(QString::fromUtf8(f.title) + QStringLiteral("は、保存と同時に"));
+            f.save(2);
+            files::setMomentHookForTests({});
+            ASSERT_TRUE(landed);
+            EXPECT_TRUE(msg.done());
+
+            const QString own = beside(f, "本プログラム"), theirs = beside(f, "外部変更");
+            if (when == files::Moment::AfterCheck) {
+                EXPECT_EQ(readBytes(path(f)), ours);
+                EXPECT_EQ(readBytes(theirs), outside);
+                EXPECT_TRUE(msg.lastBox().text.contains(QFileInfo(theirs).fileName()));
+                EXPECT_EQ(TABLES_TO_READ, 0u);
+            } else {
+                EXPECT_EQ(readBytes(path(f)), outside);
+                EXPECT_EQ(readBytes(own), ours);
+                EXPECT_TRUE(msg.lastBox().text.contains(QFileInfo(own).fileName()));
+                EXPECT_EQ(TABLES_TO_READ, f.table);
+            }
+            ASSERT_EQ(kept_.size(), 1);
+            EXPECT_TRUE(kept_[0].startsWith(QString::fromUtf8(f.name) + QStringLiteral(" → ") +
+                                            QFileInfo(when == files::Moment::AfterCheck ? theirs : own).fileName()));
+            // No temporary file is left, nor an empty name claimed for nothing.
+            const QStringList left = QDir(DATA_DIR).entryList(QDir::Files);
+            EXPECT_EQ(left.filter(QStringLiteral(".zemlo2~")), QStringList());
+            for (const QString& n : left) EXPECT_GT(QFileInfo(QDir(DATA_DIR).filePath(n)).size(), 0) << n.toStdString();
+
+            // The next save after the landing just after the rename: the file
+            // found there is not the program's own, whatever it holds.
+            msg.clear();
+        }
+    }
+}
+
+// Two programs on one folder keeping versions in the same second: a name
+// already taken (by the other computer) is never written over; the next
+// free one is used, and is the name the question gives.
+TEST_F(OutsideChange, NamesKeptBesideAreNeverReused) {
+    const RegisterFile& f = kFiles[3];  // ETC.ZMD
+    for (int answer : {ui::vbYes, ui::vbNo}) {
+        SCOPED_TRACE(answer == ui::vbYes ? "はい" : "いいえ");
+        clearData();
+        f.save(1);
+        changeOutside(path(f), bytesOf(f, 9), Outside::CopiedIn);
+        // What the other computer kept a moment ago, under this second's names.
+        writeBytes(beside(f, "本プログラム"), "the other computer's own version");
+        writeBytes(beside(f, "外部変更"), "the version the other computer found");
+        const QString own2 = dataPath("ETC_本プログラム_" + fixedNow().toString("yyyyMMdd-HHmmss") + "_2.ZMD");
+        const QString outside2 = dataPath("ETC_外部変更_" + fixedNow().toString("yyyyMMdd-HHmmss") + "_2.ZMD");
+        msg.expect(QStringLiteral("項目データ（ETC.ZMD）は、このプログラムが読み込んだ後に"), answer);
+        f.save(2);
+        ASSERT_TRUE(msg.done());
+        EXPECT_TRUE(msg.lastBox().text.contains(QFileInfo(own2).fileName()));
+        EXPECT_TRUE(msg.lastBox().text.contains(QFileInfo(outside2).fileName()));
+        EXPECT_EQ(readBytes(beside(f, "本プログラム")), QByteArray("the other computer's own version"));
+        EXPECT_EQ(readBytes(beside(f, "外部変更")), QByteArray("the version the other computer found"));
+        if (answer == ui::vbYes) {
+            EXPECT_EQ(readBytes(own2), bytesOf(f, 2));
+            EXPECT_FALSE(QFileInfo::exists(outside2));  // the name claimed for the other answer is given back
+        } else {
+            EXPECT_EQ(readBytes(outside2), bytesOf(f, 9));
+            EXPECT_EQ(readBytes(path(f)), bytesOf(f, 2));
+            EXPECT_FALSE(QFileInfo::exists(own2));
+        }
+        msg.setLenient(true);
+        f.load();
+        msg.setLenient(false);
+        msg.clear();
+    }
+}
+
+// Where the file system refuses names with Japanese characters, the kept
+// versions get ASCII names, for both answers.
+TEST_F(OutsideChange, WhereTheJapaneseNameIsRefusedAnAsciiNameIsUsed) {
+    const RegisterFile& f = kFiles[0];  // ZEMLO.ZMD
+    const QString stamp = fixedNow().toString("yyyyMMdd-HHmmss");
+    for (int answer : {ui::vbYes, ui::vbNo}) {
+        clearData();
+        f.save(1);
+        changeOutside(path(f), bytesOf(f, 9), Outside::CopiedIn);
+        files::refuseNonAsciiNamesForTests(true);
+        msg.expect(QStringLiteral("備品データ（ZEMLO.ZMD）は、このプログラムが読み込んだ後に"), answer);
+        f.save(2);
+        files::refuseNonAsciiNamesForTests(false);
+        ASSERT_TRUE(msg.done());
+        EXPECT_TRUE(msg.lastBox().text.contains("ZEMLO_OWN_" + stamp + ".ZMD"));
+        EXPECT_TRUE(msg.lastBox().text.contains("ZEMLO_OUTSIDE_" + stamp + ".ZMD"));
+        if (answer == ui::vbYes) {
+            EXPECT_EQ(readBytes(dataPath("ZEMLO_OWN_" + stamp + ".ZMD")), bytesOf(f, 2));
+            EXPECT_EQ(readBytes(path(f)), bytesOf(f, 9));
+        } else {
+            EXPECT_EQ(readBytes(dataPath("ZEMLO_OUTSIDE_" + stamp + ".ZMD")), bytesOf(f, 9));
+            EXPECT_EQ(readBytes(path(f)), bytesOf(f, 2));
+        }
+        msg.setLenient(true);
+        f.load();
+        msg.setLenient(false);
+        msg.clear();
+    }
+}
+
+// A read-only register file or folder is not written: the saver's message
+// with the reason, and the table stays owed.
+TEST_F(OutsideChange, AReadOnlyFileOrFolderIsNotWrittenAndTheChangeStaysOwed) {
+    const RegisterFile& f = kFiles[0];
+    const QByteArray folder = QFile::encodeName(DATA_DIR);
+    const QByteArray file = QFile::encodeName(path(f));
+    for (bool wholeFolder : {false, true}) {
+        SCOPED_TRACE(wholeFolder ? "folder" : "file");
+        clearData();
+        f.save(1);
+        const QByteArray before = readBytes(path(f));
+        ASSERT_EQ(::chmod(wholeFolder ? folder.constData() : file.constData(), wholeFolder ? 0555 : 0444), 0);
+        ZEMLO_DATA[0].NAME_D = QStringLiteral("ビーカー2");
+        msg.expect(QStringLiteral("備品リストファイルの保存に失敗しました\r（理由：ファイルまたはフォルダが読み取り専用です）"));
+        EXPECT_FALSE(store::saveChanged(store::ITEMS));
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(readBytes(path(f)), before);
+        EXPECT_TRUE(TABLES_UNSAVED & store::ITEMS);
+        EXPECT_EQ(QDir(DATA_DIR).entryList(QDir::Files).filter(QStringLiteral(".ZMD")), QStringList{"ZEMLO.ZMD"});
+
+        ASSERT_EQ(::chmod(wholeFolder ? folder.constData() : file.constData(), wholeFolder ? 0755 : 0644), 0);
+        EXPECT_TRUE(store::saveChanged(0));  // the owed change, once the file may be written
+        EXPECT_EQ(TABLES_UNSAVED & store::ITEMS, 0u);
+        EXPECT_TRUE(readSjisLines(path(f)).join('\n').contains(QStringLiteral("ビーカー2")));
+        EXPECT_EQ(msg.boxCount(), 1);
+        msg.clear();
+    }
+}
+
+// An edit in place of the same size whose time is put back to the
+// nanosecond (as cp -p and touch -r do): on a local disk the status time
+// gives it away; where stamps cannot be trusted (simulated: times in
+// 2-second steps, no status time, no file numbers), the content does.
+TEST_F(OutsideChange, AnEditWithItsTimePutBackExactlyIsSeenAlsoWithoutUsableStamps) {
+    for (bool fat : {false, true}) {
+        for (const RegisterFile& f : kFiles) {
+            SCOPED_TRACE(std::string(f.name) + (fat ? ", no usable stamps" : ", local disk"));
+            clearData();
+            files::distrustStampsForTests(fat);
+            f.save(1);
+            struct stat st {};
+            ASSERT_EQ(::stat(QFile::encodeName(path(f)).constData(), &st), 0);
+            const files::Stamp before = files::stampOf(path(f));
+            {
+                QFile in(path(f));
+                ASSERT_TRUE(in.open(QIODevice::ReadWrite));
+                const QByteArray outside = bytesOf(f, 9);
+                ASSERT_EQ(in.write(outside), outside.size());
+            }
+            const struct timespec times[2] = {st.st_atim, st.st_mtim};
+            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path(f)).constData(), times, 0), 0);
+            if (fat) {
+                EXPECT_EQ(files::stampOf(path(f)), before);  // the stamp alone cannot tell
+            } else {
+                EXPECT_EQ(files::stampOf(path(f)).modified, before.modified);
+                EXPECT_NE(files::stampOf(path(f)), before);
+            }
+            msg.expect(QString::fromUtf8(f.title) + QStringLiteral("は、このプログラムが読み込んだ後に"), ui::vbYes);
+            f.save(2);
+            EXPECT_TRUE(msg.done());
+            EXPECT_EQ(readBytes(path(f)), bytesOf(f, 9));
+            EXPECT_EQ(readBytes(beside(f, "本プログラム")), bytesOf(f, 2));
+
+            // Touched only, with the same bytes: no question.
+            msg.setLenient(true);
+            f.load();
+            msg.setLenient(false);
+            msg.clear();
+            {
+                QFile touched(path(f));
+                ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
+                ASSERT_TRUE(touched.setFileTime(fixedNow().addDays(1), QFileDevice::FileModificationTime));
+            }
+            f.save(3);
+            EXPECT_EQ(readBytes(path(f)), bytesOf(f, 3));
+            EXPECT_EQ(msg.boxCount(), 0);
+            files::distrustStampsForTests(false);
+        }
+    }
+}
+
+// A register file there from the start, never read nor written in this run
+// (a folder switched to, a template saved under an existing name), is
+// another's version: asked about before it is replaced.
+TEST_F(OutsideChange, AFileNeverReadHereIsNotReplacedWithoutTheQuestion) {
+    for (const RegisterFile& f : kFiles) {
+        SCOPED_TRACE(f.name);
+        clearData();
+        writeBytes(path(f), bytesOf(f, 9));
+        store::forgetDataFiles();
+        msg.expect(QString::fromUtf8(f.title) + QStringLiteral("は、このプログラムがまだ読み込んでいないファイルです。"),
+                   ui::vbYes);
+        f.save(2);
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(readBytes(path(f)), bytesOf(f, 9));
+        EXPECT_EQ(readBytes(beside(f, "本プログラム")), bytesOf(f, 2));
+
+        // The same bytes as the program's: nothing to ask.
+        clearData();
+        writeBytes(path(f), bytesOf(f, 4));
+        store::forgetDataFiles();
+        f.save(4);
+        f.save(5);
+        EXPECT_EQ(readBytes(path(f)), bytesOf(f, 5));
+        msg.clear();
+    }
+}
+
 // ---------------------------------------------------------------- the program as a whole
 
 class OutsideChangeRunning : public StartFixture {
@@ -321,13 +581,228 @@ TEST_F(OutsideChangeRunning, AtTheEndTheFileOnDiskStaysAndTheNextStartSaysWhereT
     EXPECT_TRUE(readSjisLines(ours).join('\n').contains(QStringLiteral("変更")));
 
     // The next start, from the state main() begins with.
-    msg.expect(QStringLiteral("前回の終了時"));
+    msg.expect(QStringLiteral("前回、次のファイルは"));
     ASSERT_TRUE(restart());
     EXPECT_TRUE(msg.done());
     EXPECT_TRUE(msg.lastBox().text.contains(QStringLiteral("ZEMLO.ZMD → ") + QFileInfo(ours).fileName()));
     EXPECT_EQ(ZEMLO_COUNT, 22);
     // Told once.
     EXPECT_TRUE(reg::GetSetting(REG_APP, QStringLiteral("FORM"), QStringLiteral("KEPT")).isEmpty());
+}
+
+
+// A data-folder switch: every table is read from the new folder or emptied
+// and marked not read; no table of the old folder reaches the new one.
+TEST_F(OutsideChangeRunning, AFolderSwitchLeavesNoTableOfTheOldFolder) {
+    const QString a = DATA_DIR;
+    QTemporaryDir bDir;
+    const QString b = bDir.path();
+    auto savePlans = [](int count, const QString& shop) {
+        P_ZEMLO_DATA.assign(P_ZEMLO_DATA.size(), P_ZEMLO_REC{});
+        for (int i = 0; i < count; ++i) P_ZEMLO_DATA[i].SHOP = shop + QString::number(i + 1);
+        P_ZEMLO_COUNT = count;
+        LOADED.P_ZEMLO = true;
+        ASSERT_EQ(P_ZEMLO_SAVE(), 1);
+    };
+    // Folder B: 5 items, 1 plan and the files the windows keep.
+    DATA_DIR = b;
+    writeRegister(5);
+    savePlans(1, QStringLiteral("B商店"));
+    for (const char* n : {"BASE.ZMD", "K_CHG.ZMD", "理科室.ZME"})
+        writeBytes(QDir(b).filePath(QString::fromUtf8(n)), QByteArray("B's ") + n + "\r\n");
+    const QByteArray bPlans = readBytes(QDir(b).filePath("P_ZEMLO.ZMD"));
+    // Folder A: 3 items, 3 plans; the program starts there.
+    DATA_DIR = a;
+    writeRegister(3);
+    savePlans(3, QStringLiteral("A商店"));
+    resetAsAtStart();
+    ASSERT_TRUE(start());
+    w->MENU_ALL->trigger();  // 備品データ: A's plans are read
+    ASSERT_EQ(P_ZEMLO_COUNT, 3);
+
+    MENU_DIALOG_SET_FOR_TESTS(MENU_DIALOG::USER_SET, [&] {  // data folder B → ＯＫ
+        DATA_DIR = b;
+        ASSERT_EQ(ENV_SAVE(), 1);
+    });
+    w->MENU_SET->trigger();
+    gui::settle();
+    EXPECT_EQ(ZEMLO_COUNT, 5);
+    EXPECT_EQ(KUBUN_COUNT, 2);
+    EXPECT_EQ(P_ZEMLO_COUNT, 0);
+    EXPECT_FALSE(LOADED.P_ZEMLO);
+
+    // A saver of the plans before they are read: refused, and says why.
+    msg.expect(QStringLiteral("P_ZEMLO.ZMD は読み込めなかったため保存しません\r（このフォルダのファイルはまだ読み込んでいません）"));
+    EXPECT_FALSE(store::saveChanged(store::PLANS));
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(readBytes(QDir(b).filePath("P_ZEMLO.ZMD")), bPlans);
+    // 備品区分変更 reads the plans when there are none: B's, saved as B's.
+    msg.clear();
+    if (P_ZEMLO_COUNT == 0) P_ZEMLO_READ();
+    EXPECT_EQ(P_ZEMLO_COUNT, 1);
+    EXPECT_TRUE(store::saveChanged(store::PLANS));
+    EXPECT_EQ(readBytes(QDir(b).filePath("P_ZEMLO.ZMD")), bPlans);
+
+    // The files the windows keep, never read in B: asked about first.
+    for (const char* n : {"BASE.ZMD", "K_CHG.ZMD", "理科室.ZME"}) {
+        SCOPED_TRACE(n);
+        msg.expect(QStringLiteral("このプログラムがまだ読み込んでいないファイルです"), ui::vbYes);
+        EXPECT_TRUE(store::writeFile(DATA_DIR, QString::fromUtf8(n), QByteArray("A's\r\n")));
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(readBytes(QDir(b).filePath(QString::fromUtf8(n))), QByteArray("B's ") + n + "\r\n");
+    }
+    MENU_DIALOG_SET_FOR_TESTS(MENU_DIALOG::USER_SET, {});
+}
+
+// A table that waits to be read again and cannot be (its master deleted
+// outside) is not left saving beside its file in silence: the clerk is
+// told why and where; the next start names the file, though it was kept
+// during the run and not at its end.
+TEST_F(OutsideChangeRunning, ATableThatCannotBeReadAgainSaysWhyAndWhereItsSavesGo) {
+    registerElsewhere(22);
+    elsewhere_.remove("KUBUN.ZMD");
+    writeRegister(3);
+    ASSERT_TRUE(start());
+    w->MENU_ALL->trigger();
+    copyIn();
+    ASSERT_TRUE(QFile::remove(dataPath("KUBUN.ZMD")));
+    const QString ours = dataPath(store::besideName("ZEMLO.ZMD", QStringLiteral("本プログラム"), fixedNow()));
+    msg.expect(QStringLiteral("備品データ（ZEMLO.ZMD）は、このプログラムが読み込んだ後に"), ui::vbYes);
+    msg.expect(QStringLiteral("備品区分ファイルが有りません"));
+    msg.expect(QStringLiteral("備品データ（ZEMLO.ZMD）を読み込み直せませんでした。\r（備品区分ファイル（KUBUN.ZMD）が有りません）"));
+    registerOne();
+    gui::settle();
+    EXPECT_TRUE(msg.done());
+    EXPECT_TRUE(msg.lastBox().text.contains(QDir::toNativeSeparators(ours)));
+    msg.setLenient(true);  // what the list window says on a register without a master
+    registerOne();
+    msg.setLenient(false);
+    EXPECT_EQ(readSjisLines(ours).size(), 1 + 5);
+    EXPECT_EQ(readBytes(dataPath("ZEMLO.ZMD")), elsewhere_["ZEMLO.ZMD"]);
+
+    // The refusal of a table not read says why.
+    msg.expect(QStringLiteral("ZEMLO.ZMD は読み込めなかったため保存しません\r（備品区分ファイル（KUBUN.ZMD）が有りません）"));
+    EXPECT_FALSE(store::mayWrite(false, DATA_DIR, QStringLiteral("ZEMLO.ZMD")));
+    EXPECT_TRUE(msg.done());
+
+    msg.setLenient(true);
+    w->close();
+    ASSERT_TRUE(w->ended());
+    msg.setLenient(false);
+    msg.clear();
+    msg.expect(QStringLiteral("備品区分ファイルが有りません"));
+    msg.expect(QStringLiteral("前回、次のファイルは"));
+    ASSERT_TRUE(restart());
+    EXPECT_TRUE(msg.done());
+    EXPECT_TRUE(msg.lastBox().text.contains(QStringLiteral("ZEMLO.ZMD → ") + QFileInfo(ours).fileName()));
+}
+
+// A table changed outside is read again at a quiet moment: never while a
+// question waits for its answer.
+TEST_F(OutsideChangeRunning, AReReadAskedForUnderAQuestionWaitsUntilItCloses) {
+    registerElsewhere(22);
+    writeRegister(3);
+    ASSERT_TRUE(start());
+    bool asked = false;
+    msg.expect(QStringLiteral("質問"), ui::vbOK, [&] {
+        asked = true;
+        copyIn();
+        EXPECT_TRUE(store::saveChanged(store::ITEMS));  // nothing of its own: to be read again
+        EXPECT_EQ(TABLES_TO_READ, unsigned(store::ITEMS));
+        for (int i = 0; i < 3; ++i) gui::settle();
+        EXPECT_EQ(ZEMLO_COUNT, 3);  // not under the question
+    });
+    ui::MsgBox(QStringLiteral("質問"), ui::vbOKOnly);
+    ASSERT_TRUE(asked);
+    EXPECT_TRUE(QTest::qWaitFor([] { return ZEMLO_COUNT == 22; }, 10000));
+    EXPECT_EQ(TABLES_TO_READ, 0u);
+}
+
+// 環境設定 → ＯＫ where the closing function window raises the question:
+// after はい the settings window still finishes, and the files are read.
+TEST_F(OutsideChangeRunning, SettingsOkFinishesAfterTheClosingWindowsQuestion) {
+    registerElsewhere(22);
+    writeRegister(3);
+    ASSERT_TRUE(start());
+    w->MENU_ALL->trigger();
+    ZEMLO_DATA[0].MSG = QStringLiteral("変更");
+    ZEMLO_CHANGED = 1;  // saved when the list closes
+    copyIn();
+    int shown = 0;
+    gui::whenShown<USER_SET>(
+        [&](USER_SET* s) {
+            ++shown;
+            gui::click(s->OK);
+        },
+        5000);
+    msg.expect(QStringLiteral("備品データ（ZEMLO.ZMD）は、このプログラムが読み込んだ後に"), ui::vbYes);
+    w->MENU_SET->trigger();
+    gui::settle();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(platform::FormInstance<USER_SET>::peek() && platform::FormInstance<USER_SET>::peek()->isVisible(), false);
+    EXPECT_EQ(ZEMLO_COUNT, 22);
+    EXPECT_EQ(readBytes(dataPath("ZEMLO.ZMD")), elsewhere_["ZEMLO.ZMD"]);
+}
+
+// 環境設定 → ＯＫ with the real message boxes and their event loops: はい to
+// the outside-change question the closing window raises, then ＯＫ in the
+// settings window; the settings window closes and the files are read.
+void settingsOkAfterARealQuestion(MAIN_F* w) {
+    platform::QtBackend real;
+    ui::Backend* script = ui::setBackend(&real);
+    int asked = 0, shown = 0;
+    gui::whenShownRaw(
+        []() -> QWidget* {
+            for (QWidget* t : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(t); box && box->isVisible()) return box;
+            return nullptr;
+        },
+        [&](QWidget* box) {
+            ++asked;
+            for (QAbstractButton* b : static_cast<QMessageBox*>(box)->buttons())
+                if (b->text().contains(QStringLiteral("はい"))) b->click();
+        },
+        QStringLiteral("question"), 5000);
+    gui::whenShown<USER_SET>(
+        [&](USER_SET* s) {
+            ++shown;
+            gui::click(s->OK);
+        },
+        5000);
+    w->MENU_SET->trigger();
+    for (int i = 0; i < 5; ++i) gui::settle();
+    ui::setBackend(script);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(platform::FormInstance<USER_SET>::peek() && platform::FormInstance<USER_SET>::peek()->isVisible());
+    EXPECT_EQ(ZEMLO_COUNT, 22);
+}
+
+TEST_F(OutsideChangeRunning, SettingsOkFinishesAfterTheClosingWindowsRealQuestion) {
+    registerElsewhere(22);
+    writeRegister(3);
+    ASSERT_TRUE(start());
+    w->MENU_ALL->trigger();
+    ZEMLO_DATA[0].MSG = QStringLiteral("変更");
+    ZEMLO_CHANGED = 1;  // saved when the list closes
+    copyIn();
+    settingsOkAfterARealQuestion(w);
+}
+
+// The same where the closing window is 備品区分, whose function-class change
+// reaches the item file when it closes (under the hourglass).
+TEST_F(OutsideChangeRunning, SettingsOkFinishesAfterTheMasterEditorsRealQuestion) {
+    registerElsewhere(22);
+    writeRegister(3);
+    ASSERT_TRUE(start());
+    FORM_CHANGE(5);
+    ASSERT_TRUE(platform::FormInstance<KUBUN_F>::exists());
+    platform::FormInstance<KUBUN_F>::peek()->FUNC_CHANGE_FLAG = 1;
+    ZEMLO_DATA[0].MSG = QStringLiteral("変更");  // what the items take at the close
+    elsewhere_.remove("KUBUN.ZMD");              // only the item file is copied in
+    copyIn();
+    settingsOkAfterARealQuestion(w);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "store/name_lists.h"
 #include "store/plans_file.h"
 #include "store/settings_file.h"
+#include "store/data_files.h"
 #include "store/state.h"
 #include "support/gui.h"
 #include "support/long_text_register.h"
@@ -28,6 +29,9 @@ protected:
     }
     // A register of `items` items under two master entries, with its settings file.
     void writeRegister(int items, const QString& school = QStringLiteral("ヌミカ市立北小学校")) {
+        // Written afresh, as by another copy of the program: not over files
+        // this one never read.
+        for (const char* n : {"KUBUN.ZMD", "ZEMLO.ZMD"}) QFile::remove(store::dataPath(QString::fromUtf8(n)));
         SCHOOL_NAME = school;
         SCHOOL_CODE = 1234;
         KUBUN_LEVEL_NAME = {QStringLiteral("教科"), QStringLiteral("分類")};
