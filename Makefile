@@ -11,9 +11,9 @@ JOBS    ?= 2
 endif
 PKGS    := cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libqt6printsupport6 qt6-translations-l10n \
            libgtest-dev libgmock-dev libbenchmark-dev \
-           fonts-ipafont-mincho fonts-ipafont-gothic poppler-utils
+           fonts-ipafont-mincho fonts-ipafont-gothic poppler-utils python3
 
-.PHONY: all deps configure build run test bench sanitize clean
+.PHONY: all deps folders configure build run test bench sanitize clean
 
 all: build
 
@@ -44,7 +44,13 @@ $(BUILD)/build.ninja: CMakeLists.txt
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(LAUNCH) \
 	  -DZEMLO_UNITY=$(if $(UNITY),ON,OFF)
 
-configure: deps $(BUILD)/build.ninja
+# The folders under src/ include one another only downwards (the floors are
+# listed in tools/folder_check.py); a wrong include stops the build before
+# anything compiles.
+folders: deps
+	python3 tools/folder_check.py src
+
+configure: deps folders $(BUILD)/build.ninja
 
 # $(call unity_build,folder,cmake --build options): builds a folder configured
 # for unity batches. Main is only ever tested file by file, so a batch that
@@ -88,7 +94,7 @@ $(SAN_BUILD)/build.ninja: CMakeLists.txt
 	cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -g1" -DZEMLO_SANITIZE=ON -DZEMLO_UNITY=ON
 
-sanitize: deps $(SAN_BUILD)/build.ninja
+sanitize: deps folders $(SAN_BUILD)/build.ninja
 	export $(SAN_ENV) && $(call unity_build,$(SAN_BUILD),--target zemlo_tests)
 	@cd $(SAN_BUILD) && rm -f shard-*.log && pids="" && \
 	for i in $$(seq 0 $$(($(JOBS) - 1))); do \
