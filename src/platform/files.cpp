@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/seams.h"
+
 namespace files {
 namespace {
 
@@ -78,6 +80,10 @@ void syncFolder(const QByteArray& dir) {
 
 void failWritesForTests(const QString& fileName) { g_failName = fileName; }
 void failStepForTests(Step step) { g_failStep = step; }
+[[maybe_unused]] const bool filesSeamReset = seams::onReset([] {
+    failWritesForTests(QString());
+    failStepForTests(Step::None);
+});
 
 bool writeAtomic(const QString& path, const QByteArray& data, QString* error) {
     return writeAtomic(path, std::vector<QByteArray>{data}, error);
