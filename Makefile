@@ -40,9 +40,17 @@ endif
 # roughly halves a clean build; side builds leave it off so that touching one
 # file recompiles that file alone.
 UNITY   ?=
+# WERROR=1 (what CI asks for) turns every compiler warning into an error. A
+# build folder configured before is switched to what WERROR asks for.
+WERROR  ?=
+WERROR_ON := $(if $(WERROR),ON,OFF)
+define werror_set
+grep -q "^ZEMLO_WERROR:BOOL=$(WERROR_ON)$$" $(1)/CMakeCache.txt || cmake -S . -B $(1) -DZEMLO_WERROR=$(WERROR_ON) > /dev/null
+endef
+
 $(BUILD)/build.ninja: CMakeLists.txt
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(LAUNCH) \
-	  -DZEMLO_UNITY=$(if $(UNITY),ON,OFF)
+	  -DZEMLO_UNITY=$(if $(UNITY),ON,OFF) -DZEMLO_WERROR=$(WERROR_ON)
 
 # The folders under src/ include one another only downwards (the floors are
 # listed in tools/folder_check.py); a wrong include stops the build before
@@ -51,6 +59,7 @@ folders: deps
 	python3 tools/folder_check.py src
 
 configure: deps folders $(BUILD)/build.ninja
+	@$(call werror_set,$(BUILD))
 
 # $(call unity_build,folder,cmake --build options): builds a folder configured
 # for unity batches. Main is only ever tested file by file, so a batch that
@@ -92,9 +101,10 @@ SAN_ENV   := ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 \
 
 $(SAN_BUILD)/build.ninja: CMakeLists.txt
 	cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -g1" -DZEMLO_SANITIZE=ON -DZEMLO_UNITY=ON
+	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -g1" -DZEMLO_SANITIZE=ON -DZEMLO_UNITY=ON -DZEMLO_WERROR=$(WERROR_ON)
 
 sanitize: deps folders $(SAN_BUILD)/build.ninja
+	@$(call werror_set,$(SAN_BUILD))
 	export $(SAN_ENV) && $(call unity_build,$(SAN_BUILD),--target zemlo_tests)
 	@cd $(SAN_BUILD) && rm -f shard-*.log && pids="" && \
 	for i in $$(seq 0 $$(($(JOBS) - 1))); do \

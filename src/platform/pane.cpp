@@ -287,7 +287,7 @@ void Pane::textAtSize(double x, double y, const QString& s, double points) {
     }
     if (!record_) return;
     if (drawn == s.size()) {
-        texts_.push_back({x, y, s, points});
+        texts_.push_back({x, y, s, points, QString()});
         return;
     }
     // Blanks past the stop are no loss; a text cut before its first

@@ -183,9 +183,10 @@ TEST_F(WindowWalk, EveryWindowShowsEveryCaptionWholeAndEveryButtonUncovered) {
     ASSERT_FALSE(map_.isEmpty()) << "docs/windows.md not read";
     for (auto it = map_.cbegin(); it != map_.cend(); ++it) {
         // (The main window is no Form: the walk starts from it.)
-        if (it.key() != QStringLiteral("MAIN_F"))
+        if (it.key() != QStringLiteral("MAIN_F")) {
             EXPECT_TRUE(names_.contains(it.key()))
                 << "docs/windows.md names a window the walk did not meet: " << it.key().toStdString();
+        }
         // The file named holds the class.
         QFile header(QStringLiteral(ZEMLO_DOCS "/../") + it.value());
         EXPECT_TRUE(header.open(QIODevice::ReadOnly) &&
@@ -528,9 +529,11 @@ TEST_F(KeyWalk, EveryWindowOpenedTakesTheKeyboardAtOnce) {
     // Every window the map opens from a menu, the bar or the item list was met.
     const QHash<QString, QString> openers = windowOpeners();
     ASSERT_FALSE(openers.isEmpty()) << "docs/windows.md not read";
-    for (auto it = openers.cbegin(); it != openers.cend(); ++it)
+    for (auto it = openers.cbegin(); it != openers.cend(); ++it) {
         if (it.value().contains(QStringLiteral("menu ")) || it.value().contains(QStringLiteral("bar button")) ||
-            it.value().startsWith(QStringLiteral("the item list's")))
+            it.value().startsWith(QStringLiteral("the item list's"))) {
             EXPECT_TRUE(met.contains(it.key())) << it.key().toStdString() << " (" << it.value().toStdString() << ") not met";
+        }
+    }
     EXPECT_TRUE(faults_.isEmpty()) << faults_.join(u'\n').toStdString();
 }
