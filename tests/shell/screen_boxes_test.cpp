@@ -292,8 +292,6 @@ protected:
     QHash<QString, QStringList> held;
 };
 
-}  // namespace
-
 TEST_P(ScreenBoxes, EraNamesAndEveryListEntryShowWhole) {
     const BoxCase& c = GetParam();
     ASSERT_TRUE(startOnLongTextRegister());
@@ -327,3 +325,5 @@ TEST_P(ScreenBoxes, EraNamesAndEveryListEntryShowWhole) {
 
 INSTANTIATE_TEST_SUITE_P(Windows, ScreenBoxes, ::testing::ValuesIn(kBoxCases),
                          [](const ::testing::TestParamInfo<BoxCase>& i) { return std::string(i.param.window); });
+
+}  // namespace

@@ -100,8 +100,6 @@ protected:
     const QStringList kClosingFocusAllowed = {};
 };
 
-}  // namespace
-
 TEST_F(WindowWalk, EveryWindowShowsEveryCaptionWholeAndEveryButtonUncovered) {
     // A school office's screen of 1366 × 768 pixels; the program opens at its first size.
     platform::setScreenSizeForTests(1366 * 15, 768 * 15);
@@ -195,8 +193,6 @@ TEST_F(WindowWalk, EveryWindowShowsEveryCaptionWholeAndEveryButtonUncovered) {
     }
 }
 
-namespace {
-
 // A window's Enter chain: the controls the focus goes through, in order.
 struct EnterChain {
     const char* window;
@@ -229,8 +225,6 @@ Form* openKind(const QString& name) {
 }
 
 QString describe(const QWidget* w) { return w ? w->objectName() : QStringLiteral("(none)"); }
-
-}  // namespace
 
 TEST_F(WindowWalk, EveryEnterChainMovesTheFocusAsTheKeysArrive) {
     platform::setScreenSizeForTests(1366 * 15, 768 * 15);
@@ -288,8 +282,6 @@ TEST_F(WindowWalk, EveryEnterChainMovesTheFocusAsTheKeysArrive) {
 }
 
 // ---------------------------------------------------------------- the keyboard
-
-namespace {
 
 // A key pressed and released as the window system delivers it: to the window
 // that has the keyboard, through the shortcuts first. False when no window
@@ -393,8 +385,6 @@ protected:
     QMenuBar* bar = nullptr;
     MenusLeaveTheKeyboard desktopMenus_;
 };
-
-}  // namespace
 
 // What the clerk saw: the lists of disposed items and by storage place
 // (which counts the places under a progress window as it opens), each opened
@@ -537,3 +527,5 @@ TEST_F(KeyWalk, EveryWindowOpenedTakesTheKeyboardAtOnce) {
     }
     EXPECT_TRUE(faults_.isEmpty()) << faults_.join(u'\n').toStdString();
 }
+
+}  // namespace
