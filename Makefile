@@ -11,7 +11,7 @@ JOBS    ?= 2
 endif
 PKGS    := cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libqt6printsupport6 qt6-translations-l10n \
            libgtest-dev libgmock-dev libbenchmark-dev \
-           fonts-ipafont-mincho fonts-ipafont-gothic poppler-utils python3
+           fonts-ipafont-mincho fonts-ipafont-gothic poppler-utils python3 universal-ctags
 
 .PHONY: all deps folders configure build run test bench sanitize clean
 
@@ -62,14 +62,15 @@ configure: deps folders $(BUILD)/build.ninja
 	@$(call werror_set,$(BUILD))
 
 # $(call unity_build,folder,cmake --build options): builds a folder configured
-# for unity batches. Main is only ever tested file by file, so a batch that
-# stops compiling because two of its files define the same file-local name
-# must not fail CI: the folder is then built file by file instead (slower, same
-# result), and the message says how to mend the batch.
+# for unity batches. The build keeps files that define the same file-local
+# name apart by itself (tools/unity_batches.py); should a batch still stop
+# compiling over a name that tool does not see, CI must not fail for it: the
+# folder is then built file by file instead (slower, same result), and the
+# message says how to mend it.
 define unity_build
 cmake --build $(1) -j $(JOBS) $(2) || { \
   echo "*** The unity build of $(1) failed; building it file by file. Where the errors above are redefinitions"; \
-  echo "*** of file-local names, add the second file to ZEMLO_UNITY_ALONE in CMakeLists.txt."; \
+  echo "*** of file-local names, rename one of them (or teach tools/unity_batches.py to see that kind of name)."; \
   cmake -S . -B $(1) -DZEMLO_UNITY=OFF > /dev/null && cmake --build $(1) -j $(JOBS) $(2); }
 endef
 
