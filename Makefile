@@ -11,9 +11,9 @@ JOBS    ?= 2
 endif
 PKGS    := cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libqt6printsupport6 qt6-translations-l10n \
            libgtest-dev libgmock-dev libbenchmark-dev \
-           fonts-ipafont-mincho fonts-ipafont-gothic poppler-utils
+           fonts-ipafont-mincho fonts-ipafont-gothic poppler-utils python3 universal-ctags
 
-.PHONY: all deps configure build run test bench sanitize clean
+.PHONY: all deps folders configure build run test bench sanitize clean
 
 all: build
 
@@ -40,21 +40,37 @@ endif
 # roughly halves a clean build; side builds leave it off so that touching one
 # file recompiles that file alone.
 UNITY   ?=
+# WERROR=1 (what CI asks for) turns every compiler warning into an error. A
+# build folder configured before is switched to what WERROR asks for.
+WERROR  ?=
+WERROR_ON := $(if $(WERROR),ON,OFF)
+define werror_set
+grep -q "^ZEMLO_WERROR:BOOL=$(WERROR_ON)$$" $(1)/CMakeCache.txt || cmake -S . -B $(1) -DZEMLO_WERROR=$(WERROR_ON) > /dev/null
+endef
+
 $(BUILD)/build.ninja: CMakeLists.txt
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(LAUNCH) \
-	  -DZEMLO_UNITY=$(if $(UNITY),ON,OFF)
+	  -DZEMLO_UNITY=$(if $(UNITY),ON,OFF) -DZEMLO_WERROR=$(WERROR_ON)
 
-configure: deps $(BUILD)/build.ninja
+# The folders under src/ include one another only downwards (the floors are
+# listed in tools/folder_check.py); a wrong include stops the build before
+# anything compiles.
+folders: deps
+	python3 tools/folder_check.py src
+
+configure: deps folders $(BUILD)/build.ninja
+	@$(call werror_set,$(BUILD))
 
 # $(call unity_build,folder,cmake --build options): builds a folder configured
-# for unity batches. Main is only ever tested file by file, so a batch that
-# stops compiling because two of its files define the same file-local name
-# must not fail CI: the folder is then built file by file instead (slower, same
-# result), and the message says how to mend the batch.
+# for unity batches. The build keeps files that define the same file-local
+# name apart by itself (tools/unity_batches.py); should a batch still stop
+# compiling over a name that tool does not see, CI must not fail for it: the
+# folder is then built file by file instead (slower, same result), and the
+# message says how to mend it.
 define unity_build
 cmake --build $(1) -j $(JOBS) $(2) || { \
   echo "*** The unity build of $(1) failed; building it file by file. Where the errors above are redefinitions"; \
-  echo "*** of file-local names, add the second file to ZEMLO_UNITY_ALONE in CMakeLists.txt."; \
+  echo "*** of file-local names, rename one of them (or teach tools/unity_batches.py to see that kind of name)."; \
   cmake -S . -B $(1) -DZEMLO_UNITY=OFF > /dev/null && cmake --build $(1) -j $(JOBS) $(2); }
 endef
 
@@ -86,9 +102,10 @@ SAN_ENV   := ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 \
 
 $(SAN_BUILD)/build.ninja: CMakeLists.txt
 	cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -g1" -DZEMLO_SANITIZE=ON -DZEMLO_UNITY=ON
+	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -g1" -DZEMLO_SANITIZE=ON -DZEMLO_UNITY=ON -DZEMLO_WERROR=$(WERROR_ON)
 
-sanitize: deps $(SAN_BUILD)/build.ninja
+sanitize: deps folders $(SAN_BUILD)/build.ninja
+	@$(call werror_set,$(SAN_BUILD))
 	export $(SAN_ENV) && $(call unity_build,$(SAN_BUILD),--target zemlo_tests)
 	@cd $(SAN_BUILD) && rm -f shard-*.log && pids="" && \
 	for i in $$(seq 0 $$(($(JOBS) - 1))); do \

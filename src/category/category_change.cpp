@@ -21,7 +21,7 @@
 #include "store/plans_file.h"
 #include "store/state.h"
 
-using ctl::placeTwips;
+using ctl::place;
 using namespace kubun_boxes;
 using platform::twipsToPx;
 
@@ -54,26 +54,26 @@ void KUBUN_CHGF::buildControls() {
     QWidget* p = body_;
     auto label = [p](const char* name, const QString& text, int l, int t, int w, int h = 255) {
         auto* x = new ctl::Label(text, p, QString::fromLatin1(name));
-        placeTwips(x, l, t, w, h);
+        place(x, l, t, w, h);
         return x;
     };
     auto mouseLabel = [p](const char* name, const QString& text, int l, int t, int w, int h = 255) {
         auto* x = new MouseLabel(text, p);
         x->setObjectName(QString::fromLatin1(name));
-        placeTwips(x, l, t, w, h);
+        place(x, l, t, w, h);
         return x;
     };
     auto button = [p](const char* name, const QString& text, int l, int t, int w) {
         auto* b = new ctl::CommandButton(text, p, QString::fromLatin1(name));
         b->setAutoDefault(false);
-        placeTwips(b, l, t, w, 375);
+        place(b, l, t, w, 375);
         return b;
     };
     auto combo = [p](const char* name, bool typed, int l, int t, int w) {
         auto* c = new ctl::ComboBox(p, QString::fromLatin1(name),
                                     typed ? ctl::ComboBox::DropDownCombo : ctl::ComboBox::DropDownList);
         c->setMaxVisibleItems(20);
-        placeTwips(c, l, t, w, kRowH);
+        place(c, l, t, w, kRowH);
         return c;
     };
     auto box = [p](const char* name, bool readOnly, int l, int t, int w) {
@@ -81,7 +81,7 @@ void KUBUN_CHGF::buildControls() {
         b->setReadOnly(readOnly);
         if (readOnly) b->setFocusPolicy(Qt::NoFocus);
         b->setAlignment(Qt::AlignCenter);
-        placeTwips(b, l, t, w, kRowH);
+        place(b, l, t, w, kRowH);
         return b;
     };
     auto sunken = [](ctl::Label* l) {
@@ -95,7 +95,7 @@ void KUBUN_CHGF::buildControls() {
     const int optX[3] = {1020, 2640, 4260}, optW[3] = {1560, 1560, 900};
     for (int i = 0; i < 3; ++i) {
         OPT_K[i] = new ctl::OptionButton(QString(), p, QStringLiteral("OPT_K_%1").arg(i));
-        placeTwips(OPT_K[i], optX[i], 180, optW[i], 285);
+        place(OPT_K[i], optX[i], 180, optW[i], 285);
     }
     OPT_K[2]->setText(QStringLiteral("品名"));
     CONT_COUNT = sunken(label("CONT_COUNT", QString(), 5280, 180, 1200, 285));

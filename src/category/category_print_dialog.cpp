@@ -7,7 +7,7 @@
 #include "store/category_lists.h"
 #include "store/state.h"
 
-using ctl::placeTwips;
+using ctl::place;
 
 namespace {
 std::function<void()> g_noteListPrt;
@@ -28,31 +28,31 @@ KUBUN_PRT::KUBUN_PRT() : platform::Form(QStringLiteral("KUBUN_PRT")) {
     setFont(ctl::dialogFont());
 
     Label1 = new ctl::Label(QStringLiteral("備品区分"), this, QStringLiteral("Label1"));
-    placeTwips(Label1, 360, 120, 1095, 255);
+    place(Label1, 360, 120, 1095, 255);
     CHK1 = new ctl::CheckBox(QStringLiteral("選択範囲"), this, QStringLiteral("CHK1"));
-    placeTwips(CHK1, 1680, 120, 1575, 255);
+    place(CHK1, 1680, 120, 1575, 255);
     CHK2 = new ctl::CheckBox(QStringLiteral("購入数・廃棄数無しでも印刷"), this, QStringLiteral("CHK2"));
-    placeTwips(CHK2, 1680, 120, 2775, 255);
+    place(CHK2, 1680, 120, 2775, 255);
     KUBUN = new ctl::ComboBox(this, QStringLiteral("KUBUN"));
-    placeTwips(KUBUN, 240, 480, 1095, 300);
+    place(KUBUN, 240, 480, 1095, 300);
     KUBUN_L = new ctl::ListBox(this, QStringLiteral("KUBUN_L"));
-    placeTwips(KUBUN_L, 240, 480, 1095, 2580);
+    place(KUBUN_L, 240, 480, 1095, 2580);
     KUBUN_L->raise();  // lies over KUBUN
     Label2 = new ctl::Label(QString(), this, QStringLiteral("Label2"));
-    placeTwips(Label2, 1440, 480, 1815, 255);
+    place(Label2, 1440, 480, 1815, 255);
     KYOUKA = new ctl::ListBox(this, QStringLiteral("KYOUKA"), 1);
-    placeTwips(KYOUKA, 1440, 720, 1815, 2400);
+    place(KYOUKA, 1440, 720, 1815, 2400);
     B_PRT = new ctl::CommandButton(QStringLiteral("印刷"), this, QStringLiteral("B_PRT"));
-    placeTwips(B_PRT, 3480, 720, 855, 375);
+    place(B_PRT, 3480, 720, 855, 375);
     B_ESC = new ctl::CommandButton(QStringLiteral("閉じる"), this, QStringLiteral("B_ESC"));
-    placeTwips(B_ESC, 3480, 1320, 855, 375);
+    place(B_ESC, 3480, 1320, 855, 375);
     B_STOP = new ctl::CommandButton(QStringLiteral("中止"), this, QStringLiteral("B_STOP"));
-    placeTwips(B_STOP, 3480, 1920, 855, 375);
+    place(B_STOP, 3480, 1920, 855, 375);
     B_ALL = new ctl::CommandButton(QStringLiteral("全"), this, QStringLiteral("B_ALL"));
-    placeTwips(B_ALL, 3360, 2760, 495, 255);
+    place(B_ALL, 3360, 2760, 495, 255);
     Label3 = new ctl::Label(QString(), this, QStringLiteral("Label3"));
     Label3->setWordWrap(true);
-    placeTwips(Label3, 120, 3240, 4335, 480);
+    place(Label3, 120, 3240, 4335, 480);
     for (QPushButton* b : {static_cast<QPushButton*>(B_PRT), static_cast<QPushButton*>(B_ESC),
                            static_cast<QPushButton*>(B_STOP), static_cast<QPushButton*>(B_ALL)})
         b->setAutoDefault(false);

@@ -17,7 +17,7 @@
 
 namespace {
 
-using ctl::placeTwips;
+using ctl::place;
 
 constexpr int kWidth = 12250;       // the window's width
 constexpr int kHeightLess = 1600;   // the main window's height less this
@@ -60,14 +60,14 @@ FUNC_F::FUNC_F() : platform::Form(QStringLiteral("FUNC_F")) {
     setFont(ctl::dialogFont());
 
     B_ESC = new ctl::CommandButton(QStringLiteral("閉じる"), this, QStringLiteral("B_ESC"));
-    placeTwips(B_ESC, 120, 120, 855, 375);
+    place(B_ESC, 120, 120, 855, 375);
     // The empty spot between the buttons: its double-click lists the
     // teaching materials.
     B_X = new ctl::Label(QString(), this, QStringLiteral("B_X"));
-    placeTwips(B_X, 960, 120, 495, 375);
+    place(B_X, 960, 120, 495, 375);
     B_X->installEventFilter(this);
     B_PRT_H = new ctl::CommandButton(QStringLiteral("リスト印刷"), this, QStringLiteral("B_PRT_H"));
-    placeTwips(B_PRT_H, 1320, 120, 1095, 375);
+    place(B_PRT_H, 1320, 120, 1095, 375);
     for (QPushButton* b : {static_cast<QPushButton*>(B_ESC), static_cast<QPushButton*>(B_PRT_H)})
         b->setAutoDefault(false);
 
@@ -83,7 +83,7 @@ FUNC_F::FUNC_F() : platform::Form(QStringLiteral("FUNC_F")) {
     KYOUKA = combo("KYOUKA");
     BUNRUI = combo("BUNRUI");
     NAME_D = combo("NAME_D");
-    placeTwips(KUBUN, 720, 600, 855, 300);
+    place(KUBUN, 720, 600, 855, 300);
 
     grid = new ListGrid(this);
     grid->setObjectName(QStringLiteral("grid"));
@@ -130,11 +130,11 @@ void FUNC_F::Form_Load() {
     // The combo boxes follow each other left to right.
     const int top = KUBUN->y() * platform::kTwipsPerPixel;
     int left = (KUBUN->x() + KUBUN->width()) * platform::kTwipsPerPixel;
-    placeTwips(KYOUKA, left, top, 2300, 300);
+    place(KYOUKA, left, top, 2300, 300);
     left += 2300;
-    placeTwips(BUNRUI, left, top, 2530, 300);
+    place(BUNRUI, left, top, 2530, 300);
     left += 2530;
-    placeTwips(NAME_D, left, top, 2600, 300);
+    place(NAME_D, left, top, 2600, 300);
     grid->move(kGridLeft / platform::kTwipsPerPixel, kGridTop / platform::kTwipsPerPixel);
     grid->setNumberWidth(kNoWidth);
     grid->setCaptions({QStringLiteral("備品区分"), KUBUN_LEVEL_NAME[0], KUBUN_LEVEL_NAME[1], QStringLiteral("品 名"),

@@ -21,7 +21,7 @@
 #include "store/ordered_insert.h"
 #include "store/state.h"
 
-using ctl::placeTwips;
+using ctl::place;
 using namespace kubun_boxes;
 using platform::twipsToPx;
 
@@ -64,7 +64,7 @@ void KUBUN_CHGF2::buildControls() {
     QWidget* p = this;
     auto label = [p](const char* name, const QString& text, int l, int t, int w, int h = 255) {
         auto* x = new ctl::Label(text, p, QString::fromLatin1(name));
-        placeTwips(x, l, t, w, h);
+        place(x, l, t, w, h);
         return x;
     };
     auto keyBox = [&label](const char* name, int l, int w, bool centred) {
@@ -77,7 +77,7 @@ void KUBUN_CHGF2::buildControls() {
     auto combo = [p](const char* name, int l, int w) {
         auto* c = new ctl::ComboBox(p, QString::fromLatin1(name), ctl::ComboBox::DropDownList);
         c->setMaxVisibleItems(20);
-        placeTwips(c, l, kNewTop, w, kRowH);
+        place(c, l, kNewTop, w, kRowH);
         return c;
     };
     auto box = [p](const char* name, int l, int w) {
@@ -85,7 +85,7 @@ void KUBUN_CHGF2::buildControls() {
         b->setReadOnly(true);
         b->setFocusPolicy(Qt::NoFocus);
         b->setAlignment(Qt::AlignCenter);
-        placeTwips(b, l, kNewTop, w, kRowH);
+        place(b, l, kNewTop, w, kRowH);
         return b;
     };
 
@@ -93,13 +93,13 @@ void KUBUN_CHGF2::buildControls() {
     Label10 = label("Label10", QStringLiteral("変更項目"), 240, 540, 900);
     for (int i = 1; i <= 2; ++i) {
         OPT_K[i] = new ctl::OptionButton(QString(), p, QStringLiteral("OPT_K_%1").arg(i));
-        placeTwips(OPT_K[i], i == 1 ? 1200 : 2880, 525, i == 1 ? 1560 : 900, 285);
+        place(OPT_K[i], i == 1 ? 1200 : 2880, 525, i == 1 ? 1560 : 900, 285);
     }
     OPT_K[2]->setText(QStringLiteral("品名"));
     B_START = new ctl::CommandButton(QStringLiteral("開始"), p, QStringLiteral("B_START"));
     B_CLOSE = new ctl::CommandButton(QStringLiteral("閉じる"), p, QStringLiteral("B_CLOSE"));
-    placeTwips(B_START, 8280, 480, 975, 375);
-    placeTwips(B_CLOSE, 9360, 480, 975, 375);
+    place(B_START, 8280, 480, 975, 375);
+    place(B_CLOSE, 9360, 480, 975, 375);
     for (QPushButton* b : {static_cast<QPushButton*>(B_START), static_cast<QPushButton*>(B_CLOSE)}) b->setAutoDefault(false);
 
     Label3 = label("Label3", QStringLiteral("備品区分"), kKubunX, 990, kBkNoX + kBkNoW - kKubunX);
@@ -110,7 +110,7 @@ void KUBUN_CHGF2::buildControls() {
 
     Label1 = new MouseLabel(QStringLiteral("不明区分"), p);
     Label1->setObjectName(QStringLiteral("Label1"));
-    placeTwips(Label1, 240, kPickTop + 30, 780, 255);
+    place(Label1, 240, kPickTop + 30, 780, 255);
     Label11 = keyBox("Label11", kKubunX, kBkNoX + kBkNoW - kKubunX, false);
     Label16 = keyBox("Label16", kNoKyX, kNoKyW, true);
     Label12 = keyBox("Label12", kKyoukaX, kKyoukaW, false);
@@ -141,7 +141,7 @@ void KUBUN_CHGF2::buildControls() {
     grid->setObjectName(QStringLiteral("grid"));
     grid->setColumns({0, 900, 3500, 6100, 8800, 9300, 9800, 10300});
     grid->H_MAX_BASE = 0;
-    placeTwips(grid, kGridLeft, kGridTop, 10000, 3300);
+    place(grid, kGridLeft, kGridTop, 10000, 3300);
     grid->layoutPanes(500 + 550 + ListGrid::kBarWidth + 9380,
                       kGridTop + ListGrid::kBarWidth + 480 + 12 * ListGrid::kRowHeight);
     grid->SCB_H->hide();

@@ -124,7 +124,7 @@ QPushButton* ListWindow::button(const char* name, const QString& caption, int l,
     b->setObjectName(QLatin1String(name));
     b->setFont(fontOf(QStringLiteral("ＭＳ Ｐ明朝"), 9));
     b->setAutoDefault(false);
-    ctl::placeTwips(b, l, t, w, h);
+    ctl::place(b, l, t, w, h);
     return b;
 }
 
@@ -141,7 +141,7 @@ QComboBox* ListWindow::filterCombo(const char* name, bool editable) {
 
 ctl::FigureLabel* ListWindow::figureBox(const char* name, int l, int t, int w, int h, Qt::Alignment align) {
     auto* x = new ctl::FigureLabel(this, QLatin1String(name));
-    ctl::placeTwips(x, l, t, w, h);
+    ctl::place(x, l, t, w, h);
     x->setFrameShape(QFrame::Box);
     BACK_COLOR_SET(x, 0xFFFFFF);
     x->setAlignment(align);
@@ -150,9 +150,9 @@ ctl::FigureLabel* ListWindow::figureBox(const char* name, int l, int t, int w, i
 
 int ListWindow::placeFilterLine(int left, int top, int captionTop, std::initializer_list<FilterBox> boxes) {
     for (const FilterBox& f : boxes) {
-        ctl::placeTwips(f.box, left, top, f.width, 300);
+        ctl::place(f.box, left, top, f.width, 300);
         const int shownLeft = platform::pxToTwips(f.box->x());
-        ctl::placeTwips(f.caption, shownLeft, captionTop, f.captionWidth, 180);
+        ctl::place(f.caption, shownLeft, captionTop, f.captionWidth, 180);
         left = shownLeft + platform::pxToTwips(f.box->width());
     }
     return left;

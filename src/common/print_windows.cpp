@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "platform/controls.h"
 #include "platform/printer.h"
 #include "platform/ui.h"
 #include "store/state.h"
@@ -21,10 +22,10 @@ void buildPrintWindow(platform::Form* w, QLabel*& label1, QPushButton*& stop, in
     QFont f(QStringLiteral("ＭＳ Ｐゴシック"));
     f.setPointSize(12);
     label1->setFont(f);
-    label1->setGeometry(twipsToPx(240), twipsToPx(240), twipsToPx(3360), twipsToPx(360));
+    ctl::place(label1, 240, 240, 3360, 360);
     stop = new QPushButton(QStringLiteral("中止"), w);
     stop->setObjectName(QStringLiteral("Command1"));
-    stop->setGeometry(twipsToPx(1320), twipsToPx(height - 615), twipsToPx(1215), twipsToPx(375));
+    ctl::place(stop, 1320, height - 615, 1215, 375);
     w->setFixedSize(twipsToPx(3840), twipsToPx(height));
 }
 }  // namespace
@@ -67,7 +68,7 @@ PRT_MSG2::PRT_MSG2() : Form(QStringLiteral("PRT_MSG2")) {
     Label2 = new QLabel(this);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setAlignment(Qt::AlignCenter);
-    Label2->setGeometry(twipsToPx(240), twipsToPx(720), twipsToPx(3360), twipsToPx(300));
+    ctl::place(Label2, 240, 720, 3360, 300);
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
 }
 

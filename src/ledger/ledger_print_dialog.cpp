@@ -48,12 +48,12 @@ NOTE_PRT::NOTE_PRT() : platform::Form(QStringLiteral("NOTE_PRT")) {
     B_PRT = new ctl::CommandButton(QStringLiteral("印刷"), this, QStringLiteral("B_PRT"));
     B_ESC = new ctl::CommandButton(QStringLiteral("閉じる"), this, QStringLiteral("B_ESC"));
     B_STOP = new ctl::CommandButton(QStringLiteral("中止"), this, QStringLiteral("B_STOP"));
-    ctl::placeTwips(Label1, 360, 240, 3495, 255);
-    ctl::placeTwips(Label3, 360, 600, 3495, 255);
-    ctl::placeTwips(Label2, 360, 960, 3615, 255);
-    ctl::placeTwips(B_PRT, 360, 1440, 855, 375);
-    ctl::placeTwips(B_ESC, 1440, 1440, 855, 375);
-    ctl::placeTwips(B_STOP, 2520, 1440, 855, 375);
+    ctl::place(Label1, 360, 240, 3495, 255);
+    ctl::place(Label3, 360, 600, 3495, 255);
+    ctl::place(Label2, 360, 960, 3615, 255);
+    ctl::place(B_PRT, 360, 1440, 855, 375);
+    ctl::place(B_ESC, 1440, 1440, 855, 375);
+    ctl::place(B_STOP, 2520, 1440, 855, 375);
     setFixedSize(platform::twipsToPx(4140), platform::twipsToPx(1995));
     B_PRT->Click = [this] { B_PRT_Click(); };
     B_ESC->Click = [this] { B_ESC_Click(); };

@@ -123,7 +123,7 @@ void MasterList::layout(int left, int top, int lines) {
         QSignalBlocker block(SCB_V);
         grid->setFixedLayout(listWidth(), NOTE_ROWS);
     }
-    ctl::placeTwips(B_PRT_SET, left + 550 + 9650, top + 30, 450, 255);
+    ctl::place(B_PRT_SET, left + 550 + 9650, top + 30, 450, 255);
     B_PRT_SET->raise();
     grid->clear();
     GRID_HEAD();

@@ -60,18 +60,18 @@ P_ZEMLO_FOUT::P_ZEMLO_FOUT() : platform::Form(QStringLiteral("P_ZEMLO_FOUT")) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     SAVE_NAME = new ctl::ComboBox(this, QStringLiteral("SAVE_NAME"), ctl::ComboBox::DropDownCombo);
-    ctl::placeTwips(SAVE_NAME, 240, 120, 1935, 345);
+    ctl::place(SAVE_NAME, 240, 120, 1935, 345);
     P_LIST1 = new ctl::ListBox(this, QStringLiteral("P_LIST1"));
-    ctl::placeTwips(P_LIST1, 240, 600, 1935, 3435);
+    ctl::place(P_LIST1, 240, 600, 1935, 3435);
     P_LIST2 = new ctl::ListBox(this, QStringLiteral("P_LIST2"));
-    ctl::placeTwips(P_LIST2, 3240, 600, 1935, 3210);
+    ctl::place(P_LIST2, 3240, 600, 1935, 3210);
     CHK1 = new ctl::CheckBox(QStringLiteral("１行目項目名"), this, QStringLiteral("CHK1"));
-    ctl::placeTwips(CHK1, 3240, 3960, 1935, 255);
+    ctl::place(CHK1, 3240, 3960, 1935, 255);
     CHK1->setChecked(true);
 
     auto button = [this](const QString& caption, const char* name, int left, int top, int width, int height) {
         auto* b = new ctl::CommandButton(caption, this, QString::fromLatin1(name));
-        ctl::placeTwips(b, left, top, width, height);
+        ctl::place(b, left, top, width, height);
         b->setAutoDefault(false);
         return b;
     };

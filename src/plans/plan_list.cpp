@@ -24,7 +24,7 @@
 
 namespace {
 
-using ctl::placeTwips;
+using ctl::place;
 
 constexpr quint32 kListBack = 0xFFE0C0;  // the plan list's light blue
 const QString kMincho = QStringLiteral("ＭＳ 明朝");
@@ -59,10 +59,10 @@ P_ZEMLO_LIST::P_ZEMLO_LIST()
 
     // The count and the total show their whole figure.
     Label2 = label("Label2", QStringLiteral("件数"));
-    placeTwips(Label2, 8040, 0, 1095, 225);
+    place(Label2, 8040, 0, 1095, 225);
     C_COUNT = figureBox("C_COUNT", 8040, 240, 1095, 255, Qt::AlignCenter);
     Label3 = label("Label3", QStringLiteral("金額"));
-    placeTwips(Label3, 9240, 0, 1455, 225);
+    place(Label3, 9240, 0, 1455, 225);
     TOTAL = figureBox("TOTAL", 9240, 240, 1455, 255, Qt::AlignRight | Qt::AlignVCenter);
 
     // The filter bar (placed at load).
@@ -137,17 +137,17 @@ bool P_ZEMLO_LIST::eventFilter(QObject* watched, QEvent* e) {
 
 void P_ZEMLO_LIST::layoutFilterBar() {
     const int top = 720, capTop = 540, h = 300;
-    placeTwips(DP_W, 120, top, 780, h);
-    placeTwips(CH_Y, 930, top, 420, h);
-    placeTwips(Label1, 1380, top + 60, 400, 240);
+    place(DP_W, 120, top, 780, h);
+    place(CH_Y, 930, top, 420, h);
+    place(Label1, 1380, top + 60, 400, 240);
     // Each box starts where the one before it ends, at the top of KEIHI.
     const int right = placeFilterLine(1800, top, capTop,
                                       {{KEIHI, 900, L_KEIHI, 900},
                                        {KUBUN, 900, L_KUBUN, 900},
                                        {KYOUKA, 2000, L_KYOUKA, 2000},
                                        {BUNRUI, 2000, L_BUNRUI, 2000}});
-    placeTwips(B_PICUP, right + 180, top, 735, h);
-    placeTwips(ALL_H, right + 1020, top, 855, h);
+    place(B_PICUP, right + 180, top, 735, h);
+    place(ALL_H, right + 1020, top, 855, h);
 }
 
 void P_ZEMLO_LIST::showHooked() {

@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
+#include "platform/seams.h"
+
 namespace clip {
 namespace {
 bool g_fail = false;
@@ -30,5 +32,6 @@ QString text() {
 }
 
 void failForTests(bool fail) { g_fail = fail; }
+[[maybe_unused]] const bool clipboardSeamReset = seams::onReset([] { failForTests(false); });
 
 }  // namespace clip

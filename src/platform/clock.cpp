@@ -1,5 +1,7 @@
 #include "platform/clock.h"
 
+#include "platform/seams.h"
+
 namespace clk {
 namespace {
 QDateTime g_fixed;
@@ -11,4 +13,5 @@ QDateTime now() {
 }
 QDate today() { return now().date(); }
 void setFixed(const QDateTime& t) { g_fixed = t; }
+[[maybe_unused]] const bool clockSeamReset = seams::onReset([] { setFixed(QDateTime()); });
 }  // namespace clk

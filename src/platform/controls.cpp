@@ -458,9 +458,23 @@ Label::Label(const QString& caption, QWidget* parent, const QString& name) : QLa
     setObjectName(name);
 }
 
-void placeTwips(QWidget* w, int left, int top, int width, int height) {
+void detail::setTwipsGeometry(QWidget* w, int left, int top, int width, int height) {
     w->setGeometry(platform::twipsToPx(left), platform::twipsToPx(top), platform::twipsToPx(width),
                    platform::twipsToPx(height));
+}
+
+QLabel* label(QWidget* parent, const QString& text, int left, int top, int width, int height, const QString& name) {
+    auto* l = place(new QLabel(text, parent), left, top, width, height);
+    if (!name.isEmpty()) l->setObjectName(name);
+    return l;
+}
+
+QPushButton* button(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width,
+                    int height) {
+    auto* b = place(new QPushButton(caption, parent), left, top, width, height);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
 }
 
 QFont fontOf(const QString& name, double points, bool underline) {

@@ -205,9 +205,23 @@ QFont fontOf(const QString& name, double points, bool underline = false);
 // The font of the dialogs: "ＭＳ Ｐゴシック" 9 points.
 QFont dialogFont();
 
-// Places a widget by twips (left, top, width, height) inside its parent.
-void placeTwips(QWidget* w, int left, int top, int width, int height);
-// The same under the short name the windows' layout code uses.
-inline void place(QWidget* w, int left, int top, int width, int height) { placeTwips(w, left, top, width, height); }
+namespace detail {
+void setTwipsGeometry(QWidget* w, int left, int top, int width, int height);
+}
+// Places a control by twips (left, top, width, height) inside its parent and
+// hands it back: the one way the windows place their controls.
+template <class W>
+W* place(W* w, int left, int top, int width, int height) {
+    detail::setTwipsGeometry(w, left, top, width, height);
+    return w;
+}
+// A label showing `text`, placed by twips; `name`, when given, is its object
+// name (what the code and the tests find it by).
+QLabel* label(QWidget* parent, const QString& text, int left, int top, int width, int height,
+              const QString& name = QString());
+// A command button named `name`, placed by twips. It never takes Enter as its
+// window's default button: each window decides where Enter goes.
+QPushButton* button(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width,
+                    int height);
 
 }  // namespace ctl

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QStorageInfo>
 
+#include "platform/seams.h"
+
 namespace drives {
 namespace {
 std::optional<bool> g_removable;
@@ -30,6 +32,10 @@ QByteArray readSys(const QString& path) {
 
 void setRemovableForTests(std::optional<bool> removable) { g_removable = removable; }
 void setMountPointForTests(const QString& mountPoint) { g_mount = mountPoint; }
+[[maybe_unused]] const bool drivesSeamReset = seams::onReset([] {
+    setRemovableForTests(std::nullopt);
+    setMountPointForTests(QString());
+});
 
 QString mountPoint(const QString& folder) {
     if (!g_mount.isEmpty()) return g_mount;

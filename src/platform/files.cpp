@@ -18,6 +18,8 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include "platform/seams.h"
+
 namespace files {
 namespace {
 
@@ -183,6 +185,14 @@ Failure claimName(const QString& path) {
     g_lastFailure = f;
     return f;
 }
+
+[[maybe_unused]] const bool filesSeamReset = seams::onReset([] {
+    failWritesForTests(QString());
+    failStepForTests(Step::None);
+    setMomentHookForTests({});
+    distrustStampsForTests(false);
+    refuseNonAsciiNamesForTests(false);
+});
 
 bool writeAtomic(const QString& path, const QByteArray& data, QString* error) {
     return writeAtomic(path, std::vector<QByteArray>{data}, WriteGuard{}, error);

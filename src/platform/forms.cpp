@@ -2,6 +2,7 @@
 
 #include "platform/controls.h"
 #include "platform/printer.h"
+#include "platform/seams.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -620,5 +621,9 @@ void setScreenSizeForTests(int widthTwips, int heightTwips) {
     g_screenW = widthTwips;
     g_screenH = heightTwips;
 }
+[[maybe_unused]] const bool formsSeamReset = seams::onReset([] {
+    setScreenSizeForTests(0, 0);
+    Form::setShowHookForTests({});
+});
 
 }  // namespace platform

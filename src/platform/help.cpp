@@ -6,6 +6,7 @@
 #include <QUrl>
 #include <optional>
 
+#include "platform/seams.h"
 #include "platform/ui.h"
 
 namespace help {
@@ -26,6 +27,10 @@ void setSharedFoldersForTests(const QStringList* folders) {
     else
         g_shared.reset();
 }
+[[maybe_unused]] const bool helpSeamReset = seams::onReset([] {
+    setOpenerForTests({});
+    setSharedFoldersForTests(nullptr);
+});
 
 QString find(const QString& helpName, const QString& folder) {
     const QString base = QFileInfo(helpName).completeBaseName();

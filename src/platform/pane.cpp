@@ -8,6 +8,8 @@
 #include <limits>
 #include <unordered_map>
 
+#include "platform/seams.h"
+
 QColor bgrColor(quint32 bgr) {
     return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
 }
@@ -126,6 +128,7 @@ bool recordFromStart = false;
 }  // namespace
 
 void Pane::setRecordTextsForTests(bool on) { recordFromStart = on; }
+[[maybe_unused]] const bool paneSeamReset = seams::onReset([] { Pane::setRecordTextsForTests(false); });
 
 Pane::Pane(QWidget* parent) : QWidget(parent), fontName_(QStringLiteral("ＭＳ ゴシック")), record_(recordFromStart) {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -284,7 +287,7 @@ void Pane::textAtSize(double x, double y, const QString& s, double points) {
     }
     if (!record_) return;
     if (drawn == s.size()) {
-        texts_.push_back({x, y, s, points});
+        texts_.push_back({x, y, s, points, QString()});
         return;
     }
     // Blanks past the stop are no loss; a text cut before its first

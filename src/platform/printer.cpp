@@ -21,6 +21,8 @@
 #include <malloc.h>
 #endif
 
+#include "platform/seams.h"
+
 namespace prn {
 namespace {
 
@@ -304,6 +306,12 @@ Target usableTarget() {
 }
 
 void setPdfQuestion(PdfQuestion question) { g_pdfQuestion = std::move(question); }
+[[maybe_unused]] const bool printerSeamReset = seams::onReset([] {
+    setTarget({});
+    setPdfQuestion({});
+    setSystemPrintersForTests(std::nullopt);
+    useQtPrinter();
+});
 
 Recorder* useRecorderForTests() {
     printer().reset();

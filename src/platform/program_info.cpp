@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <optional>
 
+#include "platform/seams.h"
+
 namespace program {
 namespace {
 QString g_folder;
@@ -20,6 +22,10 @@ void setCommandLineForTests(const QString* c) {
     else
         g_cmd.reset();
 }
+[[maybe_unused]] const bool programInfoSeamReset = seams::onReset([] {
+    setFolderForTests(QString());
+    setCommandLineForTests(nullptr);
+});
 
 QString folder() {
     QString f = g_folder.isEmpty() ? QCoreApplication::applicationDirPath() : g_folder;

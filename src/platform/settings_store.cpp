@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 
 #include "platform/files.h"
+#include "platform/seams.h"
 
 namespace reg {
 namespace {
@@ -100,6 +101,10 @@ Section* findSection(Sections& secs, const QString& name) {
 
 void setRootForTests(const QString& path) { g_root = path; }
 void failWritesForTests(bool fail) { g_failWrites = fail; }
+[[maybe_unused]] const bool settingsStoreSeamReset = seams::onReset([] {
+    setRootForTests(QString());
+    failWritesForTests(false);
+});
 
 QString root() {
     if (!g_root.isEmpty()) return g_root;

@@ -3,6 +3,7 @@
 #include <QStandardPaths>
 
 #include "platform/files.h"
+#include "platform/seams.h"
 
 namespace shortcut {
 namespace {
@@ -12,6 +13,10 @@ std::optional<bool> g_online;
 
 void setSuiteParentsForTests(const std::optional<QStringList>& folders) { g_parents = folders; }
 void setOnlineForTests(std::optional<bool> online) { g_online = online; }
+[[maybe_unused]] const bool shortcutSeamReset = seams::onReset([] {
+    setSuiteParentsForTests(std::nullopt);
+    setOnlineForTests(std::nullopt);
+});
 
 QStringList suiteParents() {
     if (g_parents) return *g_parents;

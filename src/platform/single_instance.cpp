@@ -5,6 +5,8 @@
 #include <QStandardPaths>
 #include <memory>
 
+#include "platform/seams.h"
+
 namespace instance {
 namespace {
 QString g_folder;
@@ -20,6 +22,7 @@ QString lockFolder() {
 }  // namespace
 
 void setLockFolderForTests(const QString& folder) { g_folder = folder; }
+[[maybe_unused]] const bool lockFolderSeamReset = seams::onReset([] { setLockFolderForTests(QString()); });
 
 QString lockPath(const QString& appName) { return lockFolder() + QStringLiteral("/") + appName + QStringLiteral(".lock"); }
 

@@ -3,6 +3,8 @@
 
 #include <QElapsedTimer>
 
+#include "platform/seams.h"
+
 namespace ui {
 namespace {
 class QuietBackend : public Backend {
@@ -34,6 +36,7 @@ QElapsedTimer g_sinceEvents;
 }  // namespace
 
 int g_lastPercent = 0;
+[[maybe_unused]] const bool progressSeamReset = seams::onReset([] { g_lastPercent = 0; });
 
 Backend* setBackend(Backend* b) {
     Backend* old = g_backend == &g_quiet ? nullptr : g_backend;

@@ -21,14 +21,14 @@ constexpr int kClientWidth = 6960;
 // A caption ending just before the control it names.
 ctl::Label* caption(QWidget* parent, const QString& text, int right, int top, int width = 1300) {
     auto* l = new ctl::Label(text, parent);
-    ctl::placeTwips(l, right - width, top, width, 240);
+    ctl::place(l, right - width, top, width, 240);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return l;
 }
 
 ctl::TextBox* numberBox(QWidget* parent, const char* name, int left, int top, int width = 720) {
     auto* b = new ctl::TextBox(parent, QString::fromLatin1(name));
-    ctl::placeTwips(b, left, top, width, 300);
+    ctl::place(b, left, top, width, 300);
     b->setAlignment(Qt::AlignRight);
     return b;
 }
@@ -36,7 +36,7 @@ ctl::TextBox* numberBox(QWidget* parent, const char* name, int left, int top, in
 // An option button on the row of its frame.
 ctl::OptionButton* option(const QString& text, ctl::Frame* frame, const char* name, int left, int width) {
     auto* o = new ctl::OptionButton(text, frame, QString::fromLatin1(name));
-    ctl::placeTwips(o, left, 270, width, 270);
+    ctl::place(o, left, 270, width, 270);
     return o;
 }
 
@@ -55,14 +55,14 @@ LABEL_SET::LABEL_SET() : platform::Form(QStringLiteral("LABEL_SET")) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     B_OK = new ctl::CommandButton(QStringLiteral("保存"), this, QStringLiteral("B_OK"));
-    ctl::placeTwips(B_OK, 2160, 120, 1215, 375);
+    ctl::place(B_OK, 2160, 120, 1215, 375);
     B_ESC = new ctl::CommandButton(QStringLiteral("閉じる"), this, QStringLiteral("B_ESC"));
-    ctl::placeTwips(B_ESC, 3600, 120, 1215, 375);
+    ctl::place(B_ESC, 3600, 120, 1215, 375);
     for (QPushButton* b : {static_cast<QPushButton*>(B_OK), static_cast<QPushButton*>(B_ESC)}) b->setAutoDefault(false);
-    ctl::placeTwips(new ctl::Label(QStringLiteral("単位　ミリメートル"), this), 120, 240, 1900, 240);
+    ctl::place(new ctl::Label(QStringLiteral("単位　ミリメートル"), this), 120, 240, 1900, 240);
 
     Frame1 = new ctl::Frame(QStringLiteral("印刷方向"), this, QStringLiteral("Frame1"));
-    ctl::placeTwips(Frame1, 5040, 120, 1800, 600);
+    ctl::place(Frame1, 5040, 120, 1800, 600);
     OP_V = option(QStringLiteral("縦"), Frame1, "OP_V", 240, 600);
     OP_H = option(QStringLiteral("横"), Frame1, "OP_H", 960, 600);
 
@@ -84,25 +84,25 @@ LABEL_SET::LABEL_SET() : platform::Form(QStringLiteral("LABEL_SET")) {
     caption(this, QStringLiteral("ラベル枚数(横)"), 5880, 1590, 1400);
 
     Frame2 = new ctl::Frame(QStringLiteral("補助線"), this, QStringLiteral("Frame2"));
-    ctl::placeTwips(Frame2, 240, 1920, 3480, 600);
+    ctl::place(Frame2, 240, 1920, 3480, 600);
     OPT_L1 = option(QStringLiteral("枠"), Frame2, "OPT_L1", 240, 660);
     OPT_L2 = option(QStringLiteral("角"), Frame2, "OPT_L2", 960, 660);
     OPT_LN = option(QStringLiteral("枠・角無し"), Frame2, "OPT_LN", 1680, 1500);
 
-    ctl::placeTwips(new ctl::Label(QStringLiteral("印刷項目"), this), 120, 2760, 1200, 240);
-    ctl::placeTwips(new ctl::Label(QStringLiteral("項目名"), this), 2520, 2760, 1200, 240);
-    ctl::placeTwips(new ctl::Label(QStringLiteral("指定文字"), this), 4920, 2760, 1200, 240);
-    ctl::placeTwips(new ctl::Label(QStringLiteral("項目数"), this), 240, 3240, 900, 240);
+    ctl::place(new ctl::Label(QStringLiteral("印刷項目"), this), 120, 2760, 1200, 240);
+    ctl::place(new ctl::Label(QStringLiteral("項目名"), this), 2520, 2760, 1200, 240);
+    ctl::place(new ctl::Label(QStringLiteral("指定文字"), this), 4920, 2760, 1200, 240);
+    ctl::place(new ctl::Label(QStringLiteral("項目数"), this), 240, 3240, 900, 240);
     L_D_COUNT = new ctl::ComboBox(this, QStringLiteral("L_D_COUNT"), ctl::ComboBox::DropDownList);
-    ctl::placeTwips(L_D_COUNT, 240, 3480, 780, 300);
+    ctl::place(L_D_COUNT, 240, 3480, 780, 300);
     static const char* const kLineNames[] = {"項目１", "項目２", "項目３", "項目４", "項目５", "項目６"};
     for (int i = 0; i < 6; ++i) {
         const int top = 3000 + 360 * i;
         caption(this, QString::fromUtf8(kLineNames[i]), 1740, top + 30, 600);
         L_P_DATA[i] = new ctl::ComboBox(this, QStringLiteral("L_P_DATA%1").arg(i), ctl::ComboBox::DropDownList);
-        ctl::placeTwips(L_P_DATA[i], 1800, top, 2760, 300);
+        ctl::place(L_P_DATA[i], 1800, top, 2760, 300);
         L_P_TXT[i] = new ctl::TextBox(this, QStringLiteral("L_P_TXT%1").arg(i));
-        ctl::placeTwips(L_P_TXT[i], 4680, top, 2160, 300);
+        ctl::place(L_P_TXT[i], 4680, top, 2160, 300);
     }
 
     PRT_IMG = new Pane(this);
@@ -110,7 +110,7 @@ LABEL_SET::LABEL_SET() : platform::Form(QStringLiteral("LABEL_SET")) {
     PRT_IMG->setBackColor(palette().color(QPalette::Window));
     PRT_IMG->setFontName(QStringLiteral("ＭＳ Ｐ明朝"));
     PRT_IMG->setRecordTexts(true);
-    ctl::placeTwips(PRT_IMG, 0, kPictureTop, 1000, 1000);
+    ctl::place(PRT_IMG, 0, kPictureTop, 1000, 1000);
 
     fixSize(kClientWidth, kPictureTop + 1500);
 

@@ -59,7 +59,7 @@ void LABEL_SET::LABEL_IMG_DRAW() {
         left = (FORM_WIDTH - 120 - picW) / 2;
     }
     fixSize(windowWidth, kPictureTop + picH + 480);
-    ctl::placeTwips(PRT_IMG, left, kPictureTop, picW, picH);
+    ctl::place(PRT_IMG, left, kPictureTop, picW, picH);
 
     auto mm = [](double v) { return v * kTwipsPerMm; };
     PRT_IMG->cls();

@@ -50,25 +50,25 @@ LABEL_PRT::LABEL_PRT() : platform::Form(QStringLiteral("LABEL_PRT")) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     Frame1 = new ctl::Frame(QStringLiteral("印刷範囲"), this, QStringLiteral("Frame1"));
-    ctl::placeTwips(Frame1, 240, 120, 2640, 1020);
+    ctl::place(Frame1, 240, 120, 2640, 1020);
     OPT1 = new ctl::OptionButton(QStringLiteral("表示データ"), Frame1, QStringLiteral("OPT1"));
-    ctl::placeTwips(OPT1, 240, 300, 2200, 300);
+    ctl::place(OPT1, 240, 300, 2200, 300);
     OPT2 = new ctl::OptionButton(QStringLiteral("選択範囲"), Frame1, QStringLiteral("OPT2"));
-    ctl::placeTwips(OPT2, 240, 630, 2200, 300);
+    ctl::place(OPT2, 240, 630, 2200, 300);
 
     Label1 = new ctl::Label(QStringLiteral("印刷開始位置"), this, QStringLiteral("Label1"));
-    ctl::placeTwips(Label1, 240, 1425, 1200, 240);
+    ctl::place(Label1, 240, 1425, 1200, 240);
     L_COUNT = new ctl::TextBox(this, QStringLiteral("L_COUNT"));
-    ctl::placeTwips(L_COUNT, 1440, 1380, 720, 315);
+    ctl::place(L_COUNT, 1440, 1380, 720, 315);
     L_COUNT->setAlignment(Qt::AlignRight);
     Label2 = new ctl::Label(QStringLiteral("枚目"), this, QStringLiteral("Label2"));
-    ctl::placeTwips(Label2, 2220, 1425, 600, 240);
+    ctl::place(Label2, 2220, 1425, 600, 240);
     Label3 = new ctl::Label(QString(), this, QStringLiteral("Label3"));
-    ctl::placeTwips(Label3, 1440, 1770, 1440, 240);
+    ctl::place(Label3, 1440, 1770, 1440, 240);
 
     auto button = [this](const QString& caption, const char* name, int top) {
         auto* b = new ctl::CommandButton(caption, this, QString::fromLatin1(name));
-        ctl::placeTwips(b, 3240, top, 1215, 375);
+        ctl::place(b, 3240, top, 1215, 375);
         b->setAutoDefault(false);
         return b;
     };

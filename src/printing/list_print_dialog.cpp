@@ -5,7 +5,7 @@
 #include "common/print_windows.h"
 #include "store/state.h"
 
-using ctl::placeTwips;
+using ctl::place;
 
 ZEMLO_PRT::ZEMLO_PRT() : platform::Form(QStringLiteral("ZEMLO_PRT")) {
     setCaption(QStringLiteral("備品印刷"));
@@ -15,20 +15,20 @@ ZEMLO_PRT::ZEMLO_PRT() : platform::Form(QStringLiteral("ZEMLO_PRT")) {
     setFont(f);
 
     Frame1 = new ctl::Frame(QStringLiteral("印刷範囲"), this, QStringLiteral("Frame1"));
-    placeTwips(Frame1, 240, 120, 3480, 720);
+    place(Frame1, 240, 120, 3480, 720);
     OPT1 = new ctl::OptionButton(QStringLiteral("表示データ"), Frame1, QStringLiteral("OPT1"));
-    placeTwips(OPT1, 180, 300, 1500, 300);
+    place(OPT1, 180, 300, 1500, 300);
     OPT2 = new ctl::OptionButton(QStringLiteral("選択範囲"), Frame1, QStringLiteral("OPT2"));
-    placeTwips(OPT2, 1860, 300, 1500, 300);
+    place(OPT2, 1860, 300, 1500, 300);
     C_OUTPRT = new ctl::CheckBox(QStringLiteral("廃棄備品除く"), this, QStringLiteral("C_OUTPRT"));
-    placeTwips(C_OUTPRT, 420, 960, 2400, 300);
+    place(C_OUTPRT, 420, 960, 2400, 300);
 
     B_PRT = new ctl::CommandButton(QStringLiteral("印刷"), this, QStringLiteral("B_PRT"));
-    placeTwips(B_PRT, 240, 1440, 1080, 420);
+    place(B_PRT, 240, 1440, 1080, 420);
     B_STOP = new ctl::CommandButton(QStringLiteral("中止"), this, QStringLiteral("B_STOP"));
-    placeTwips(B_STOP, 1440, 1440, 1080, 420);
+    place(B_STOP, 1440, 1440, 1080, 420);
     B_ESC = new ctl::CommandButton(QStringLiteral("閉じる"), this, QStringLiteral("B_ESC"));
-    placeTwips(B_ESC, 2640, 1440, 1080, 420);
+    place(B_ESC, 2640, 1440, 1080, 420);
     for (QPushButton* b : {static_cast<QPushButton*>(B_PRT), static_cast<QPushButton*>(B_STOP),
                            static_cast<QPushButton*>(B_ESC)})
         b->setAutoDefault(false);

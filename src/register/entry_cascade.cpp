@@ -356,9 +356,7 @@ void EntryCascade::showStored(const QString& kubun, const QString& kyouka, const
 namespace entry_ui {
 
 QLabel* caption(QWidget* parent, const QString& text, int left, int top, int width, int height) {
-    auto* l = new QLabel(text, parent);
-    place(l, left, top, width, height);
-    return l;
+    return ctl::label(parent, text, left, top, width, height);
 }
 
 bool chooseText(QComboBox* box, const QString& text, const std::function<void()>& click) {
@@ -454,11 +452,7 @@ QLabel* display(QWidget* parent, const char* name, int left, int top, int width)
 }
 
 QPushButton* button(QWidget* parent, const char* name, const QString& text, int left, int top, int width) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    place(b, left, top, width, 420);
-    b->setAutoDefault(false);
-    return b;
+    return ctl::button(parent, QString::fromLatin1(name), text, left, top, width, 420);
 }
 
 QString numText(qint64 v) { return v == 0 ? QString() : QString::number(v); }

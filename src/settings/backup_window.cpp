@@ -6,12 +6,12 @@
 
 #include "platform/files.h"
 #include "platform/clock.h"
+#include "platform/controls.h"
 #include "platform/settings_store.h"
 #include "platform/ui.h"
 #include "settings/backup_copy.h"
 #include "settings/folder_lists.h"
 #include "common/mouse_label.h"
-#include "common/twips_place.h"
 #include "common/progress_windows.h"
 #include "store/save_changed.h"
 #include "store/state.h"
@@ -19,7 +19,7 @@
 namespace {
 
 using platform::twipsToPx;
-using shell_ui::at;
+using ctl::place;
 
 const QString kTitleBackup = QStringLiteral("バックアップ");
 const QString kTitleRestore = QStringLiteral("リストア");
@@ -27,19 +27,6 @@ const QString kMsgDone = QStringLiteral("ファイルのコピーが終わりま
 const QString kMsgStopped = QStringLiteral("ファイルのコピーを中止しました");
 const QString kMsgNotReady = QStringLiteral("デバイスの準備が出来ていません");
 const QString kMsgFailed = QStringLiteral("ファイルのコピーに失敗しました");
-
-QLabel* label(QWidget* parent, const char* name, const QString& text, int left, int top, int width) {
-    auto* l = at(new QLabel(text, parent), left, top, width, 260);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption, int left, int top) {
-    auto* b = at(new QPushButton(caption, parent), left, top, 1500, 450);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 void closeProgress() {
     platform::FormInstance<WORK_DISP2>::unload();
@@ -57,24 +44,24 @@ void RESTORE_END() {
 BACKUP_DATA::BACKUP_DATA() : Form(QStringLiteral("BACKUP_DATA")) {
     setCaption(kTitleBackup);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    Label = at(new MouseLabel(QStringLiteral("送り先ドライブ"), this), 240, 200, 2400, 260);
+    Label = place(new MouseLabel(QStringLiteral("送り先ドライブ"), this), 240, 200, 2400, 260);
     Label->setObjectName(QStringLiteral("Label"));
-    Drive1 = at(new DriveListBox(this), 240, 480, 5200, 330);
+    Drive1 = place(new DriveListBox(this), 240, 480, 5200, 330);
     Drive1->setObjectName(QStringLiteral("Drive1"));
-    Dir1 = at(new FolderListBox(this), 240, 900, 5200, 2200);
+    Dir1 = place(new FolderListBox(this), 240, 900, 5200, 2200);
     Dir1->setObjectName(QStringLiteral("Dir1"));
-    Label1 = label(this, "Label1", QString(), 240, 3180, 5200);
-    Label2 = label(this, "Label2", QStringLiteral("備品データ"), 240, 3560, 1700);
-    Label3 = label(this, "Label3", QString(), 2000, 3560, 1900);
-    Label4 = label(this, "Label4", QStringLiteral("バイト"), 4000, 3560, 900);
-    Label5 = label(this, "Label5", QStringLiteral("その他のデータ"), 240, 3880, 1700);
-    Label6 = label(this, "Label6", QString(), 2000, 3880, 1900);
-    Label7 = label(this, "Label7", QStringLiteral("バイト"), 4000, 3880, 900);
+    Label1 = ctl::label(this, QString(), 240, 3180, 5200, 260, "Label1");
+    Label2 = ctl::label(this, QStringLiteral("備品データ"), 240, 3560, 1700, 260, "Label2");
+    Label3 = ctl::label(this, QString(), 2000, 3560, 1900, 260, "Label3");
+    Label4 = ctl::label(this, QStringLiteral("バイト"), 4000, 3560, 900, 260, "Label4");
+    Label5 = ctl::label(this, QStringLiteral("その他のデータ"), 240, 3880, 1700, 260, "Label5");
+    Label6 = ctl::label(this, QString(), 2000, 3880, 1900, 260, "Label6");
+    Label7 = ctl::label(this, QStringLiteral("バイト"), 4000, 3880, 900, 260, "Label7");
     Label3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label6->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    OK = button(this, "OK", QStringLiteral("開始"), 240, 4350);
-    B_ROK = button(this, "B_ROK", QStringLiteral("リストア"), 2090, 4350);
-    ESC = button(this, "ESC", QStringLiteral("閉じる"), 3940, 4350);
+    OK = ctl::button(this, "OK", QStringLiteral("開始"), 240, 4350, 1500, 450);
+    B_ROK = ctl::button(this, "B_ROK", QStringLiteral("リストア"), 2090, 4350, 1500, 450);
+    ESC = ctl::button(this, "ESC", QStringLiteral("閉じる"), 3940, 4350, 1500, 450);
     setFixedSize(twipsToPx(5680), twipsToPx(5000));
 
     connect(Drive1, &DriveListBox::driveChanged, this, [this](const QString& m) { Drive1_Change(m); });

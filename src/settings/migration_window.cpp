@@ -1,4 +1,3 @@
-#include "common/twips_place.h"
 #include "settings/migration_window.h"
 
 #include <QDir>
@@ -6,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "platform/controls.h"
 #include "platform/files.h"
 #include "platform/settings_store.h"
 #include "platform/ui.h"
@@ -17,7 +17,7 @@ namespace {
 using platform::twipsToPx;
 const QString kTitleCopy = QStringLiteral("ゼムロデータコピー");
 
-using shell_ui::at;
+using ctl::place;
 
 QString cleanDir(const QString& d) { return d.isEmpty() ? d : QDir::cleanPath(d); }
 }  // namespace
@@ -25,13 +25,13 @@ QString cleanDir(const QString& d) { return d.isEmpty() ? d : QDir::cleanPath(d)
 F1_2::F1_2() : Form(QStringLiteral("F1_2")) {
     setCaption(QStringLiteral("備品データ移行"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    Label1 = at(new QLabel(QStringLiteral("旧ゼムロソフトのデータを新ゼムロソフトで使用できるようにデータをコピーします"), this),
+    Label1 = place(new QLabel(QStringLiteral("旧ゼムロソフトのデータを新ゼムロソフトで使用できるようにデータをコピーします"), this),
                 360, 300, 5300, 700);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setWordWrap(true);
-    B_START = at(new QPushButton(QStringLiteral("開始"), this), 1200, 1350, 1500, 450);
+    B_START = place(new QPushButton(QStringLiteral("開始"), this), 1200, 1350, 1500, 450);
     B_START->setObjectName(QStringLiteral("B_START"));
-    B_CLOSE = at(new QPushButton(QStringLiteral("閉じる"), this), 3300, 1350, 1500, 450);
+    B_CLOSE = place(new QPushButton(QStringLiteral("閉じる"), this), 3300, 1350, 1500, 450);
     B_CLOSE->setObjectName(QStringLiteral("B_CLOSE"));
     B_START->setAutoDefault(false);
     B_CLOSE->setAutoDefault(false);

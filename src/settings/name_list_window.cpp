@@ -1,4 +1,3 @@
-#include "common/twips_place.h"
 #include "settings/name_list_window.h"
 
 #include <QLabel>
@@ -24,15 +23,7 @@ const QString kDuplicate[3] = {QStringLiteral("購入先が重複してます"),
                                QStringLiteral("保管場所が重複してます")};
 constexpr int kEditorLimit = 150;  // the entry box closes at this many entries
 
-using shell_ui::at;
-
-QPushButton* button(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width,
-                    int height = 375) {
-    auto* b = at(new QPushButton(caption, parent), left, top, width, height);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
+using ctl::place;
 
 QString trimRight(const QString& s) {
     qsizetype n = s.size();
@@ -51,20 +42,20 @@ ETC_SET::ETC_SET() : Form(QStringLiteral("ETC_SET")) {
     for (int i = 0; i < 3; ++i) {
         const int x = 120 + i * 3180;
         const QString n = QString::number(i);
-        at(new QLabel(kCaptions[i], this), x, 150, 1500, 260);
-        SL_COUNT[i] = at(new QLabel(this), x + 1500, 150, 600, 260);
+        place(new QLabel(kCaptions[i], this), x, 150, 1500, 260);
+        SL_COUNT[i] = place(new QLabel(this), x + 1500, 150, 600, 260);
         SL_COUNT[i]->setObjectName(QStringLiteral("SL_COUNT_") + n);
         SL_COUNT[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        S_LIST[i] = at(new QListWidget(this), x, 450, 2100, 3900);
+        S_LIST[i] = place(new QListWidget(this), x, 450, 2100, 3900);
         S_LIST[i]->setObjectName(QStringLiteral("S_LIST_") + n);
-        B_UP[i] = button(this, QStringLiteral("B_UP_") + n, QStringLiteral("上"), x + 2180, 450, 800);
-        B_DOWN[i] = button(this, QStringLiteral("B_DOWN_") + n, QStringLiteral("下"), x + 2180, 900, 800);
-        B_DEL[i] = button(this, QStringLiteral("B_DEL_") + n, QStringLiteral("削除"), x + 2180, 1600, 800);
-        B_SORT[i] = button(this, QStringLiteral("B_SORT_") + n, QStringLiteral("ソート"), x + 2180, 2300, 800);
-        S_IN[i] = at(new QLineEdit(this), x, 4450, 2100, 330);
+        B_UP[i] = ctl::button(this, QStringLiteral("B_UP_") + n, QStringLiteral("上"), x + 2180, 450, 800, 375);
+        B_DOWN[i] = ctl::button(this, QStringLiteral("B_DOWN_") + n, QStringLiteral("下"), x + 2180, 900, 800, 375);
+        B_DEL[i] = ctl::button(this, QStringLiteral("B_DEL_") + n, QStringLiteral("削除"), x + 2180, 1600, 800, 375);
+        B_SORT[i] = ctl::button(this, QStringLiteral("B_SORT_") + n, QStringLiteral("ソート"), x + 2180, 2300, 800, 375);
+        S_IN[i] = place(new QLineEdit(this), x, 4450, 2100, 330);
         S_IN[i]->setObjectName(QStringLiteral("S_IN_") + n);
         ctl::guardSjis(S_IN[i]);
-        B_ADD[i] = button(this, QStringLiteral("B_ADD_") + n, QStringLiteral("追加"), x + 2180, 4430, 800);
+        B_ADD[i] = ctl::button(this, QStringLiteral("B_ADD_") + n, QStringLiteral("追加"), x + 2180, 4430, 800, 375);
 
         connect(S_IN[i], &QLineEdit::textChanged, this, [this, i] { S_IN_Change(i); });
         connect(S_IN[i], &QLineEdit::returnPressed, this, [this, i] { S_IN_Enter(i); });
@@ -76,9 +67,9 @@ ETC_SET::ETC_SET() : Form(QStringLiteral("ETC_SET")) {
         connect(S_LIST[i], &QListWidget::itemClicked, this, [this, i] { S_LIST_Click(i); });
         connect(S_LIST[i], &QListWidget::itemDoubleClicked, this, [this, i] { S_LIST_DblClick(i); });
     }
-    B_LOAD = button(this, QStringLiteral("B_LOAD"), QStringLiteral("読込"), 120, 5050, 1300, 450);
-    OK = button(this, QStringLiteral("OK"), QStringLiteral("ＯＫ"), 5900, 5050, 1500, 450);
-    ESC = button(this, QStringLiteral("ESC"), QStringLiteral("ｷｬﾝｾﾙ"), 7600, 5050, 1500, 450);
+    B_LOAD = ctl::button(this, QStringLiteral("B_LOAD"), QStringLiteral("読込"), 120, 5050, 1300, 450);
+    OK = ctl::button(this, QStringLiteral("OK"), QStringLiteral("ＯＫ"), 5900, 5050, 1500, 450);
+    ESC = ctl::button(this, QStringLiteral("ESC"), QStringLiteral("ｷｬﾝｾﾙ"), 7600, 5050, 1500, 450);
     connect(B_LOAD, &QPushButton::clicked, this, [this] { B_LOAD_Click(); });
     connect(OK, &QPushButton::clicked, this, [this] { OK_Click(); });
     connect(ESC, &QPushButton::clicked, this, [this] { ESC_Click(); });

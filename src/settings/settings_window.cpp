@@ -19,14 +19,13 @@
 #include "settings/folder_lists.h"
 #include "common/form_position.h"
 #include "common/mouse_label.h"
-#include "common/twips_place.h"
 #include "store/settings_file.h"
 #include "store/state.h"
 
 namespace {
 
 using platform::twipsToPx;
-using shell_ui::at;
+using ctl::place;
 
 const QString kTitleSettings = QStringLiteral("環境設定");
 const QString kTitleList = QStringLiteral("リスト設定");
@@ -37,23 +36,11 @@ const QString kMsgCannotCreate = QStringLiteral("データ用フォルダーを�
 const QString kMsgDuplicate = QStringLiteral("備品区分が重複してます");
 const QString kMsgNotReady = QStringLiteral("デバイスの準備が出来ていません");
 
-QLabel* label(QWidget* parent, const QString& text, int left, int top, int width, int height = 240) {
-    return at(new QLabel(text, parent), left, top, width, height);
-}
-
 QLineEdit* textBox(QWidget* parent, const char* name, int left, int top, int width, int height = 330) {
-    auto* e = at(new QLineEdit(parent), left, top, width, height);
+    auto* e = place(new QLineEdit(parent), left, top, width, height);
     e->setObjectName(QString::fromLatin1(name));
     ctl::guardSjis(e);
     return e;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption, int left, int top, int width,
-                    int height = 375) {
-    auto* b = at(new QPushButton(caption, parent), left, top, width, height);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
 }
 
 // "###0.0"
@@ -92,30 +79,30 @@ USER_SET::USER_SET() : Form(QStringLiteral("USER_SET")) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     // ---- school, data folder
-    Label1 = at(new MouseLabel(QStringLiteral("学校名"), this), 120, 200, 1000, 240);
+    Label1 = place(new MouseLabel(QStringLiteral("学校名"), this), 120, 200, 1000, 240);
     Label1->setObjectName(QStringLiteral("Label1"));
     SC_NAME = textBox(this, "SC_NAME", 1200, 150, 3400);
-    label(this, QStringLiteral("学校コード"), 120, 600, 1000);
+    ctl::label(this, QStringLiteral("学校コード"), 120, 600, 1000, 240);
     SC_CODE = textBox(this, "SC_CODE", 1200, 550, 1500);
-    label(this, QStringLiteral("ドライブ＆フォルダ"), 120, 990, 2000);
+    ctl::label(this, QStringLiteral("ドライブ＆フォルダ"), 120, 990, 2000, 240);
     DRV_DIR = textBox(this, "DRV_DIR", 120, 1250, 3600);
-    Command1 = button(this, "Command1", QStringLiteral("参照"), 3780, 1230, 820);
+    Command1 = ctl::button(this, "Command1", QStringLiteral("参照"), 3780, 1230, 820, 375);
 
     // ---- print corrections
-    auto* prt = at(new QGroupBox(QStringLiteral("印刷位置補正"), this), 120, 1700, 4480, 1330);
-    label(prt, QStringLiteral("右方向"), 1000, 280, 900);
-    label(prt, QStringLiteral("下方向"), 2300, 280, 900);
-    label(prt, QStringLiteral("横印刷"), 120, 600, 800);
-    label(prt, QStringLiteral("縦印刷"), 120, 980, 800);
+    auto* prt = place(new QGroupBox(QStringLiteral("印刷位置補正"), this), 120, 1700, 4480, 1330);
+    ctl::label(prt, QStringLiteral("右方向"), 1000, 280, 900, 240);
+    ctl::label(prt, QStringLiteral("下方向"), 2300, 280, 900, 240);
+    ctl::label(prt, QStringLiteral("横印刷"), 120, 600, 800, 240);
+    ctl::label(prt, QStringLiteral("縦印刷"), 120, 980, 800, 240);
     H_X = textBox(prt, "H_X", 900, 550, 900);
-    VS_HX = at(new QScrollBar(Qt::Vertical, prt), 1800, 550, 240, 330);
+    VS_HX = place(new QScrollBar(Qt::Vertical, prt), 1800, 550, 240, 330);
     H_Y = textBox(prt, "H_Y", 2200, 550, 900);
-    VS_HY = at(new QScrollBar(Qt::Vertical, prt), 3100, 550, 240, 330);
+    VS_HY = place(new QScrollBar(Qt::Vertical, prt), 3100, 550, 240, 330);
     V_X = textBox(prt, "V_X", 900, 930, 900);
-    VS_VX = at(new QScrollBar(Qt::Vertical, prt), 1800, 930, 240, 330);
+    VS_VX = place(new QScrollBar(Qt::Vertical, prt), 1800, 930, 240, 330);
     V_Y = textBox(prt, "V_Y", 2200, 930, 900);
-    VS_VY = at(new QScrollBar(Qt::Vertical, prt), 3100, 930, 240, 330);
-    label(prt, QStringLiteral("ﾐﾘﾒｰﾄﾙ"), 3450, 980, 950);
+    VS_VY = place(new QScrollBar(Qt::Vertical, prt), 3100, 930, 240, 330);
+    ctl::label(prt, QStringLiteral("ﾐﾘﾒｰﾄﾙ"), 3450, 980, 950, 240);
     const char* barNames[] = {"VS_HX", "VS_HY", "VS_VX", "VS_VY"};
     for (int i = 0; i < 4; ++i) {
         bar(i)->setObjectName(QString::fromLatin1(barNames[i]));
@@ -126,53 +113,53 @@ USER_SET::USER_SET() : Form(QStringLiteral("USER_SET")) {
     }
 
     // ---- tax
-    auto* tax = at(new QGroupBox(QStringLiteral("消費税"), this), 120, 3100, 4480, 700);
-    TAX_OUT = at(new QRadioButton(QStringLiteral("外税"), tax), 150, 300, 850, 300);
-    TAX_IN = at(new QRadioButton(QStringLiteral("内税"), tax), 1050, 300, 850, 300);
-    TAX_NO = at(new QRadioButton(QStringLiteral("無し"), tax), 1950, 300, 850, 300);
+    auto* tax = place(new QGroupBox(QStringLiteral("消費税"), this), 120, 3100, 4480, 700);
+    TAX_OUT = place(new QRadioButton(QStringLiteral("外税"), tax), 150, 300, 850, 300);
+    TAX_IN = place(new QRadioButton(QStringLiteral("内税"), tax), 1050, 300, 850, 300);
+    TAX_NO = place(new QRadioButton(QStringLiteral("無し"), tax), 1950, 300, 850, 300);
     TAX_OUT->setObjectName(QStringLiteral("TAX_OUT"));
     TAX_IN->setObjectName(QStringLiteral("TAX_IN"));
     TAX_NO->setObjectName(QStringLiteral("TAX_NO"));
     TAX = textBox(tax, "TAX", 3000, 270, 800);
     TAX->setAlignment(Qt::AlignRight);
-    label(tax, QStringLiteral("％"), 3850, 320, 300);
+    ctl::label(tax, QStringLiteral("％"), 3850, 320, 300, 240);
 
     // ---- option flags
-    CHK_1 = at(new QCheckBox(QStringLiteral("備品登録時、年度自動設定無し"), this), 120, 3880, 4500, 270);
-    CHK_2 = at(new QCheckBox(QStringLiteral("備品登録時、前回入力データ継続"), this), 4800, 3880, 4500, 270);
-    CHK_3 = at(new QCheckBox(QStringLiteral("備品台帳・備品リスト、廃棄備品の備品番号等を２本線で抹消"), this), 120, 4200,
+    CHK_1 = place(new QCheckBox(QStringLiteral("備品登録時、年度自動設定無し"), this), 120, 3880, 4500, 270);
+    CHK_2 = place(new QCheckBox(QStringLiteral("備品登録時、前回入力データ継続"), this), 4800, 3880, 4500, 270);
+    CHK_3 = place(new QCheckBox(QStringLiteral("備品台帳・備品リスト、廃棄備品の備品番号等を２本線で抹消"), this), 120, 4200,
                9000, 270);
     // Below the window's visible area: loaded and written back unchanged.
-    CHK_F = at(new QCheckBox(QStringLiteral("データ登録時未入力データ確認無し"), this), 120, 5300, 4500, 270);
+    CHK_F = place(new QCheckBox(QStringLiteral("データ登録時未入力データ確認無し"), this), 120, 5300, 4500, 270);
     CHK_1->setObjectName(QStringLiteral("CHK_1"));
     CHK_2->setObjectName(QStringLiteral("CHK_2"));
     CHK_3->setObjectName(QStringLiteral("CHK_3"));
     CHK_F->setObjectName(QStringLiteral("CHK_F"));
 
     // ---- expense types and level names
-    auto* keihi = at(new QGroupBox(QStringLiteral("経費区分"), this), 4800, 100, 2200, 3700);
+    auto* keihi = place(new QGroupBox(QStringLiteral("経費区分"), this), 4800, 100, 2200, 3700);
     for (int i = 0; i < 7; ++i) {
         ADD_KH[i] = textBox(keihi, "ADD_KH", 150, 330 + i * 465, 1900);
         ADD_KH[i]->setObjectName(QStringLiteral("ADD_KH_%1").arg(i));
     }
-    label(this, QStringLiteral("区分名１"), 7150, 150, 2000);
+    ctl::label(this, QStringLiteral("区分名１"), 7150, 150, 2000, 240);
     NAMEK[0] = textBox(this, "NAMEK_0", 7150, 420, 2050);
-    label(this, QStringLiteral("区分名２"), 7150, 900, 2000);
+    ctl::label(this, QStringLiteral("区分名２"), 7150, 900, 2000, 240);
     NAMEK[1] = textBox(this, "NAMEK_1", 7150, 1170, 2050);
-    OK = button(this, "OK", QStringLiteral("ＯＫ"), 7300, 2350, 1800, 450);
-    ESC = button(this, "ESC", QStringLiteral("ｷｬﾝｾﾙ"), 7300, 2950, 1800, 450);
+    OK = ctl::button(this, "OK", QStringLiteral("ＯＫ"), 7300, 2350, 1800, 450);
+    ESC = ctl::button(this, "ESC", QStringLiteral("ｷｬﾝｾﾙ"), 7300, 2950, 1800, 450);
 
     // ---- category names (only the wider window of the municipality mode shows them)
-    KUBUN_FRAME = at(new QGroupBox(QStringLiteral("備品区分"), this), 9450, 100, 2400, 4350);
-    S_LIST = at(new QListWidget(KUBUN_FRAME), 120, 300, 1350, 2550);
+    KUBUN_FRAME = place(new QGroupBox(QStringLiteral("備品区分"), this), 9450, 100, 2400, 4350);
+    S_LIST = place(new QListWidget(KUBUN_FRAME), 120, 300, 1350, 2550);
     S_LIST->setObjectName(QStringLiteral("S_LIST"));
-    B_UP = button(KUBUN_FRAME, "B_UP", QStringLiteral("上"), 1560, 300, 720);
-    B_DOWN = button(KUBUN_FRAME, "B_DOWN", QStringLiteral("下"), 1560, 750, 720);
-    B_DEL = button(KUBUN_FRAME, "B_DEL", QStringLiteral("削除"), 1560, 1450, 720);
+    B_UP = ctl::button(KUBUN_FRAME, "B_UP", QStringLiteral("上"), 1560, 300, 720, 375);
+    B_DOWN = ctl::button(KUBUN_FRAME, "B_DOWN", QStringLiteral("下"), 1560, 750, 720, 375);
+    B_DEL = ctl::button(KUBUN_FRAME, "B_DEL", QStringLiteral("削除"), 1560, 1450, 720, 375);
     S_IN = textBox(KUBUN_FRAME, "S_IN", 120, 2950, 1350);
-    B_ADD = button(KUBUN_FRAME, "B_ADD", QStringLiteral("追加"), 1560, 2930, 720);
-    auto* note1 = label(KUBUN_FRAME, QStringLiteral("＊文字数４文字以下"), 120, 3400, 2200);
-    auto* note2 = label(KUBUN_FRAME, QStringLiteral("＊管理は、削除と移動ができません"), 120, 3680, 2200, 560);
+    B_ADD = ctl::button(KUBUN_FRAME, "B_ADD", QStringLiteral("追加"), 1560, 2930, 720, 375);
+    auto* note1 = ctl::label(KUBUN_FRAME, QStringLiteral("＊文字数４文字以下"), 120, 3400, 2200, 240);
+    auto* note2 = ctl::label(KUBUN_FRAME, QStringLiteral("＊管理は、削除と移動ができません"), 120, 3680, 2200, 560);
     note2->setWordWrap(true);
     QFont small = note1->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
@@ -454,15 +441,15 @@ void USER_SET::ESC_Click() { Unload(); }
 DF_SET::DF_SET() : Form(QStringLiteral("DF_SET")) {
     setCaption(QStringLiteral("ドライブ＆フォルダ"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    label(this, QStringLiteral("データ用ドライブ＆フォルダ"), 120, 120, 4200);
-    Drive1 = at(new DriveListBox(this), 120, 420, 4200, 330);
+    ctl::label(this, QStringLiteral("データ用ドライブ＆フォルダ"), 120, 120, 4200, 240);
+    Drive1 = place(new DriveListBox(this), 120, 420, 4200, 330);
     Drive1->setObjectName(QStringLiteral("Drive1"));
-    Dir1 = at(new FolderListBox(this), 120, 820, 4200, 2600);
+    Dir1 = place(new FolderListBox(this), 120, 820, 4200, 2600);
     Dir1->setObjectName(QStringLiteral("Dir1"));
-    Label1 = label(this, QString(), 120, 3500, 4200, 300);
+    Label1 = ctl::label(this, QString(), 120, 3500, 4200, 300);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Command1 = button(this, "Command1", QStringLiteral("OK"), 1200, 3950, 1400);
-    Command2 = button(this, "Command2", QStringLiteral("ｷｬﾝｾﾙ"), 2900, 3950, 1400);
+    Command1 = ctl::button(this, "Command1", QStringLiteral("OK"), 1200, 3950, 1400, 375);
+    Command2 = ctl::button(this, "Command2", QStringLiteral("ｷｬﾝｾﾙ"), 2900, 3950, 1400, 375);
     setFixedSize(twipsToPx(4440), twipsToPx(4500));
 
     connect(Drive1, &DriveListBox::driveChanged, this, [this](const QString& m) { Drive1_Change(m); });

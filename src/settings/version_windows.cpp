@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <cmath>
 
+#include "platform/controls.h"
 #include "platform/pane.h"
 #include "platform/program_info.h"
 #include "common/mouse_label.h"
@@ -76,27 +77,27 @@ VER_FORM::VER_FORM() : Form(QStringLiteral("VER_FORM")) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     IMG = new QLabel(this);
     IMG->setObjectName(QStringLiteral("IMG"));
-    IMG->setGeometry(twipsToPx(240), twipsToPx(240), twipsToPx(540), twipsToPx(540));
+    ctl::place(IMG, 240, 240, 540, 540);
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(twipsToPx(1080), twipsToPx(240), twipsToPx(3600), twipsToPx(360));
+    ctl::place(Label1, 1080, 240, 3600, 360);
     QFont f1(QStringLiteral("ＭＳ Ｐゴシック"));
     f1.setPointSize(14);
     f1.setBold(true);
     Label1->setFont(f1);
     Label2 = new MouseLabel(this);
     Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setGeometry(twipsToPx(1080), twipsToPx(720), twipsToPx(3600), twipsToPx(300));
+    ctl::place(Label2, 1080, 720, 3600, 300);
     Label3 = new QLabel(this);
     Label3->setObjectName(QStringLiteral("Label3"));
-    Label3->setGeometry(twipsToPx(1080), twipsToPx(1080), twipsToPx(3600), twipsToPx(300));
+    ctl::place(Label3, 1080, 1080, 3600, 300);
     OK = new QPushButton(QStringLiteral("OK"), this);
     OK->setObjectName(QStringLiteral("OK"));
-    OK->setGeometry(twipsToPx(3720), twipsToPx(1200), twipsToPx(975), twipsToPx(375));
+    ctl::place(OK, 3720, 1200, 975, 375);
     // Below the window's lower edge while it is short.
     Label4 = new MouseLabel(this);
     Label4->setObjectName(QStringLiteral("Label4"));
-    Label4->setGeometry(twipsToPx(240), twipsToPx(1800), twipsToPx(4500), twipsToPx(300));
+    ctl::place(Label4, 240, 1800, 4500, 300);
     setFixedWidth(twipsToPx(4950));
 
     connect(OK, &QPushButton::clicked, this, [this] { OK_Click(); });
@@ -146,26 +147,26 @@ START_F::START_F() : Form(QStringLiteral("START_F")) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     Label2 = new QLabel(QStringLiteral("お読み下さい"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setGeometry(twipsToPx(120), twipsToPx(90), twipsToPx(3000), twipsToPx(270));
+    ctl::place(Label2, 120, 90, 3000, 270);
     IMG = new Pane(this);
     IMG->setObjectName(QStringLiteral("IMG"));
-    IMG->setGeometry(twipsToPx(120), twipsToPx(390), twipsToPx(7065), twipsToPx(3855));
+    ctl::place(IMG, 120, 390, 7065, 3855);
     IMG->setFontName(QStringLiteral("ＭＳ 明朝"));
     VS = new QScrollBar(Qt::Vertical, this);
     VS->setObjectName(QStringLiteral("VS"));
-    VS->setGeometry(twipsToPx(7185), twipsToPx(390), twipsToPx(255), twipsToPx(3855));
+    ctl::place(VS, 7185, 390, 255, 3855);
     VS->setSingleStep(1);
     VS->setPageStep(5);
     Label1 = new QLabel(QStringLiteral("  上記文章を最終行までお読み下さい、最終行まで読んだときに閉じる事ができます。"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setWordWrap(true);
-    Label1->setGeometry(twipsToPx(120), twipsToPx(4320), twipsToPx(7320), twipsToPx(480));
+    ctl::place(Label1, 120, 4320, 7320, 480);
     CHK_ST = new QCheckBox(QStringLiteral("起動時この画面を表示しない"), this);
     CHK_ST->setObjectName(QStringLiteral("CHK_ST"));
-    CHK_ST->setGeometry(twipsToPx(120), twipsToPx(4920), twipsToPx(3600), twipsToPx(300));
+    ctl::place(CHK_ST, 120, 4920, 3600, 300);
     B_ESC = new QPushButton(QStringLiteral("閉じる"), this);
     B_ESC->setObjectName(QStringLiteral("B_ESC"));
-    B_ESC->setGeometry(twipsToPx(6240), twipsToPx(4860), twipsToPx(1200), twipsToPx(375));
+    ctl::place(B_ESC, 6240, 4860, 1200, 375);
     setFixedSize(twipsToPx(7560), twipsToPx(5400));
 
     connect(VS, &QScrollBar::valueChanged, this, [this] { VS_Change(); });

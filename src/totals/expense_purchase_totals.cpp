@@ -106,21 +106,21 @@ TOTAL_FY::TOTAL_FY() : platform::Form(QStringLiteral("TOTAL_FY")) {
     setFixedSize(platform::twipsToPx(9870), platform::twipsToPx(8865));
 
     Label1 = new ctl::Label(QStringLiteral("購入年度"), this, QStringLiteral("Label1"));
-    ctl::placeTwips(Label1, 240, 150, 855, 255);
+    ctl::place(Label1, 240, 150, 855, 255);
     TXT_Y = new ctl::ComboBox(this, QStringLiteral("TXT_Y"));
-    ctl::placeTwips(TXT_Y, 1200, 120, 975, 315);
+    ctl::place(TXT_Y, 1200, 120, 975, 315);
     CHK_M = new ctl::CheckBox(QStringLiteral("年度末合計金額"), this, QStringLiteral("CHK_M"));
-    ctl::placeTwips(CHK_M, 2280, 150, 1695, 255);
+    ctl::place(CHK_M, 2280, 150, 1695, 255);
     CHK_1 = new ctl::CheckBox(QStringLiteral("管理"), this, QStringLiteral("CHK_1"));
-    ctl::placeTwips(CHK_1, 4080, 90, 1215, 255);
+    ctl::place(CHK_1, 4080, 90, 1215, 255);
     CHK_2 = new ctl::CheckBox(QStringLiteral("管理以外"), this, QStringLiteral("CHK_2"));
-    ctl::placeTwips(CHK_2, 4080, 330, 1215, 255);
+    ctl::place(CHK_2, 4080, 330, 1215, 255);
     CHK_1->setChecked(true);
     CHK_2->setChecked(true);
     B_PRT = new ctl::CommandButton(QStringLiteral("印刷"), this, QStringLiteral("B_PRT"));
-    ctl::placeTwips(B_PRT, 5520, 120, 855, 375);
+    ctl::place(B_PRT, 5520, 120, 855, 375);
     B_CLOSE = new ctl::CommandButton(QStringLiteral("閉じる"), this, QStringLiteral("B_CLOSE"));
-    ctl::placeTwips(B_CLOSE, 6480, 120, 855, 375);
+    ctl::place(B_CLOSE, 6480, 120, 855, 375);
     for (ctl::CommandButton* b : {B_PRT, B_CLOSE}) b->setAutoDefault(false);
 
     K_LIST = TOTAL_PANE(this, QStringLiteral("K_LIST"), 120, 600, 9315, 285);
@@ -133,7 +133,7 @@ TOTAL_FY::TOTAL_FY() : platform::Form(QStringLiteral("TOTAL_FY")) {
         p->cls();
     }
     SCR_V = new ctl::ScrollBar(Qt::Vertical, this, QStringLiteral("SCR_V"));
-    ctl::placeTwips(SCR_V, 9420, 1680, 255, 6855);
+    ctl::place(SCR_V, 9420, 1680, 255, 6855);
     SCR_V->setRange(0, 0);
     SCR_V->setSmallChange(1);
     SCR_V->setLargeChange(28);

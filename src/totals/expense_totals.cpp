@@ -98,22 +98,22 @@ TOTAL_F::TOTAL_F() : platform::Form(QStringLiteral("TOTAL_F")) {
     setFixedSize(platform::twipsToPx(9720), platform::twipsToPx(4380));
 
     Label3 = new ctl::Label(QStringLiteral("備品区分"), this, QStringLiteral("Label3"));
-    ctl::placeTwips(Label3, 480, 120, 855, 255);
+    ctl::place(Label3, 480, 120, 855, 255);
     KUBUN = new ctl::ComboBox(this, QStringLiteral("KUBUN"));
-    ctl::placeTwips(KUBUN, 480, 360, 850, 315);
+    ctl::place(KUBUN, 480, 360, 850, 315);
     Label4 = new ctl::Label(QStringLiteral("分類･教科"), this, QStringLiteral("Label4"));
-    ctl::placeTwips(Label4, 1920, 120, 975, 255);
+    ctl::place(Label4, 1920, 120, 975, 255);
     KYOUKA = new ctl::ComboBox(this, QStringLiteral("KYOUKA"));
-    ctl::placeTwips(KYOUKA, 1560, 360, 1995, 315);
+    ctl::place(KYOUKA, 1560, 360, 1995, 315);
     for (ctl::ComboBox* c : {KUBUN, KYOUKA}) c->setMaxVisibleItems(22);
 
     K_LIST = TOTAL_PANE(this, QStringLiteral("K_LIST"), 360, 840, 1935, 3015);
     D_LIST = TOTAL_PANE(this, QStringLiteral("D_LIST"), 2280, 840, 7040, 3015);
 
     B_PRT = new ctl::CommandButton(QStringLiteral("印刷"), this, QStringLiteral("B_PRT"));
-    ctl::placeTwips(B_PRT, 7200, 240, 855, 375);
+    ctl::place(B_PRT, 7200, 240, 855, 375);
     B_CLOSE = new ctl::CommandButton(QStringLiteral("閉じる"), this, QStringLiteral("B_CLOSE"));
-    ctl::placeTwips(B_CLOSE, 8280, 240, 855, 375);
+    ctl::place(B_CLOSE, 8280, 240, 855, 375);
     for (ctl::CommandButton* b : {B_PRT, B_CLOSE}) b->setAutoDefault(false);
 
     KUBUN->Click = [this] { KUBUN_Click(); };

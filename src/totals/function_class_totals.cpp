@@ -130,15 +130,15 @@ TOTAL_FK::TOTAL_FK() : platform::Form(QStringLiteral("TOTAL_FK")) {
     setFixedSize(platform::twipsToPx(10050), platform::twipsToPx(8265));
 
     Label1 = new ctl::Label(QStringLiteral("購入年度"), this, QStringLiteral("Label1"));
-    ctl::placeTwips(Label1, 240, 150, 855, 255);
+    ctl::place(Label1, 240, 150, 855, 255);
     TXT_Y = new ctl::ComboBox(this, QStringLiteral("TXT_Y"));
-    ctl::placeTwips(TXT_Y, 1200, 120, 975, 315);
+    ctl::place(TXT_Y, 1200, 120, 975, 315);
     CHK_1 = new ctl::CheckBox(QStringLiteral("年度末合計金額"), this, QStringLiteral("CHK_1"));
-    ctl::placeTwips(CHK_1, 2400, 150, 1815, 255);
+    ctl::place(CHK_1, 2400, 150, 1815, 255);
     B_PRT = new ctl::CommandButton(QStringLiteral("印刷"), this, QStringLiteral("B_PRT"));
-    ctl::placeTwips(B_PRT, 4320, 120, 855, 375);
+    ctl::place(B_PRT, 4320, 120, 855, 375);
     B_CLOSE = new ctl::CommandButton(QStringLiteral("閉じる"), this, QStringLiteral("B_CLOSE"));
-    ctl::placeTwips(B_CLOSE, 5400, 120, 855, 375);
+    ctl::place(B_CLOSE, 5400, 120, 855, 375);
     for (ctl::CommandButton* b : {B_PRT, B_CLOSE}) b->setAutoDefault(false);
 
     K_LIST = TOTAL_PANE(this, QStringLiteral("K_LIST"), 120, 600, 9435, 285);
@@ -151,7 +151,7 @@ TOTAL_FK::TOTAL_FK() : platform::Form(QStringLiteral("TOTAL_FK")) {
         p->cls();
     }
     SCR_V = new ctl::ScrollBar(Qt::Vertical, this, QStringLiteral("SCR_V"));
-    ctl::placeTwips(SCR_V, 9600, 1170, 255, 6855);
+    ctl::place(SCR_V, 9600, 1170, 255, 6855);
     SCR_V->setRange(0, 0);
     SCR_V->setSmallChange(1);
     SCR_V->setLargeChange(kViewRows);

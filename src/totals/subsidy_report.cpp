@@ -187,18 +187,18 @@ TOTAL_FS::TOTAL_FS() : platform::Form(QStringLiteral("TOTAL_FS")) {
     setFixedSize(platform::twipsToPx(11760), platform::twipsToPx(7965));
 
     B_PRT = new ctl::CommandButton(QStringLiteral("印刷"), this, QStringLiteral("B_PRT"));
-    ctl::placeTwips(B_PRT, 8160, 120, 855, 375);
+    ctl::place(B_PRT, 8160, 120, 855, 375);
     B_CLOSE = new ctl::CommandButton(QStringLiteral("閉じる"), this, QStringLiteral("B_CLOSE"));
-    ctl::placeTwips(B_CLOSE, 9240, 120, 855, 375);
+    ctl::place(B_CLOSE, 9240, 120, 855, 375);
     for (ctl::CommandButton* b : {B_PRT, B_CLOSE}) b->setAutoDefault(false);
     CHK_R = new ctl::CheckBox(QStringLiteral("理科・理振"), this, QStringLiteral("CHK_R"));
-    ctl::placeTwips(CHK_R, 6840, 60, 1215, 255);
+    ctl::place(CHK_R, 6840, 60, 1215, 255);
     CHK_S = new ctl::CheckBox(QStringLiteral("算数・算振"), this, QStringLiteral("CHK_S"));
-    ctl::placeTwips(CHK_S, 6840, 300, 1335, 255);
+    ctl::place(CHK_S, 6840, 300, 1335, 255);
     CHK_R->setChecked(true);
     CHK_S->setChecked(true);
     Label5 = new ctl::Label(QStringLiteral("＊削除されたデータは、含まれていません。"), this, QStringLiteral("Label5"));
-    ctl::placeTwips(Label5, 960, 240, 3735, 255);
+    ctl::place(Label5, 960, 240, 3735, 255);
 
     HD_1 = TOTAL_PANE(this, QStringLiteral("HD_1"), 840, 600, 2295, 285);
     HD_2 = TOTAL_PANE(this, QStringLiteral("HD_2"), 3120, 600, 7070, 285);
@@ -216,30 +216,30 @@ TOTAL_FS::TOTAL_FS() : platform::Form(QStringLiteral("TOTAL_FS")) {
     }
 
     Label1 = new ctl::Label(QStringLiteral("　理科"), this, QStringLiteral("Label1"));
-    ctl::placeTwips(Label1, 120, 960, 735, 735);
+    ctl::place(Label1, 120, 960, 735, 735);
     Label2 = new ctl::Label(QStringLiteral("　算数"), this, QStringLiteral("Label2"));
-    ctl::placeTwips(Label2, 120, 3480, 735, 735);
+    ctl::place(Label2, 120, 3480, 735, 735);
     for (ctl::Label* l : {Label1, Label2}) l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     CHK_CR = new ctl::CheckBox(QStringLiteral("理科"), this, QStringLiteral("CHK_CR"));
-    ctl::placeTwips(CHK_CR, 120, 960, 735, 255);
+    ctl::place(CHK_CR, 120, 960, 735, 255);
     CHK_CRS = new ctl::CheckBox(QStringLiteral("理振"), this, QStringLiteral("CHK_CRS"));
-    ctl::placeTwips(CHK_CRS, 120, 1200, 735, 255);
+    ctl::place(CHK_CRS, 120, 1200, 735, 255);
     CHK_CS = new ctl::CheckBox(QStringLiteral("数学"), this, QStringLiteral("CHK_CS"));
-    ctl::placeTwips(CHK_CS, 120, 3480, 735, 255);
+    ctl::place(CHK_CS, 120, 3480, 735, 255);
     CHK_CSS = new ctl::CheckBox(QStringLiteral("数振"), this, QStringLiteral("CHK_CSS"));
-    ctl::placeTwips(CHK_CSS, 120, 3720, 735, 255);
+    ctl::place(CHK_CSS, 120, 3720, 735, 255);
     for (ctl::CheckBox* c : {CHK_CR, CHK_CRS, CHK_CS, CHK_CSS}) c->hide();
     Label3 = new ctl::Label(QString(), this, QStringLiteral("Label3"));
-    ctl::placeTwips(Label3, 720, 6000, 840, 255);
+    ctl::place(Label3, 720, 6000, 840, 255);
     Label4 = new ctl::Label(QString(), this, QStringLiteral("Label4"));
-    ctl::placeTwips(Label4, 720, 6240, 840, 255);
+    ctl::place(Label4, 720, 6240, 840, 255);
 
     const char* captions[4] = {"国庫対象④", "国庫補助⑤", "国庫以外⑥", "廃棄⑧"};
     for (int j = 0; j < 4; ++j) {
         CAPTIONS[size_t(j)] = new ctl::Label(QString::fromUtf8(captions[j]), this, QStringLiteral("Label%1").arg(6 + j));
-        ctl::placeTwips(CAPTIONS[size_t(j)], 10440, 120 + 1920 * j, 1095, 255);
+        ctl::place(CAPTIONS[size_t(j)], 10440, 120 + 1920 * j, 1095, 255);
         CALC_LIST[size_t(j)] = new ctl::ListBox(this, QStringLiteral("CALC_LIST%1").arg(j), 1);
-        ctl::placeTwips(CALC_LIST[size_t(j)], 10440, 360 + 1920 * j, 1095, 1635);
+        ctl::place(CALC_LIST[size_t(j)], 10440, 360 + 1920 * j, 1095, 1635);
         CALC_LIST[size_t(j)]->Click = [this] { CALC_LIST_Click(); };
     }
 
@@ -331,11 +331,11 @@ void TOTAL_FS::Form_Load() {
         ONLY_S = CHK_CSS;
     }
     if (CHK_R->text().size() == 2 && CHK_S->text().size() == 2) {
-        ctl::placeTwips(B_PRT, 7680, 120, 855, 375);
+        ctl::place(B_PRT, 7680, 120, 855, 375);
         // The boxes of two characters end where the button now begins, so
         // that every click on the button reaches it.
-        ctl::placeTwips(CHK_R, 6840, 60, 780, 255);
-        ctl::placeTwips(CHK_S, 6840, 300, 780, 255);
+        ctl::place(CHK_R, 6840, 60, 780, 255);
+        ctl::place(CHK_S, 6840, 300, 780, 255);
         B_PRT->raise();
     }
 
@@ -469,7 +469,7 @@ void TOTAL_FS::TOTAL_FS_HEAD() {
     for (int j = 0; j <= 7; ++j) EK_LIST->line(0, kRowH * j, EK_LIST->twipsWidth(), kRowH * j);
     for (int p = 1; p <= 5; ++p)
         for (ctl::TextBox* b : {R_BASE[size_t(p)], S_BASE[size_t(p)]})
-            ctl::placeTwips(b, kColW * (p - 1) + 30, 0, 1350, 270);
+            ctl::place(b, kColW * (p - 1) + 30, 0, 1350, 270);
 }
 
 void TOTAL_FS::TOTAL_FS_DRAW(int table) {
@@ -578,7 +578,7 @@ void TOTAL_FS::ED_LIST_MouseDown(double x, double y) {
     if (r < 1 || r > 6 || p < 1 || p > 5) return;
     EDIT_ROW = r;
     EDIT_COL = p;
-    ctl::placeTwips(ED_BOX, kColW * (p - 1), kRowH * r, 1350, 270);
+    ctl::place(ED_BOX, kColW * (p - 1), kRowH * r, 1350, 270);
     const BASE_YEAR& b = BASE_REC[size_t(p)];
     if (gridNumberRow(r)) {
         ED_BOX->setAlignment(Qt::AlignRight);

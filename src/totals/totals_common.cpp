@@ -93,7 +93,7 @@ Pane* TOTAL_PANE(QWidget* parent, const QString& name, int left, int top, int wi
     QPalette pal = border->palette();
     pal.setColor(QPalette::WindowText, QColor(0x80, 0x80, 0x80));
     border->setPalette(pal);
-    ctl::placeTwips(border, left, top, width, height);
+    ctl::place(border, left, top, width, height);
     auto* pane = new Pane(border);
     pane->setObjectName(name);
     pane->setBackColor(Qt::white);

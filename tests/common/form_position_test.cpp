@@ -23,7 +23,6 @@ protected:
     }
     USER_SET* w = nullptr;
 };
-}  // namespace
 
 TEST_F(FormPosition, SaveWritesTwipsUnderTheWindowName) {
     REG_APP = "R-ZEMLO2";
@@ -85,3 +84,5 @@ TEST(FormPositionValue, SixteenBitConversion) {
     EXPECT_EQ(positionValue("12abc"), std::nullopt);
     EXPECT_EQ(positionValue("nan"), std::nullopt);
 }
+
+}  // namespace

@@ -301,8 +301,6 @@ TEST_F(ListGridTest, BothBarsFollowTheListedRowsAndTheSize) {
     EXPECT_EQ(grid->SCB_V->pageStep(), 19);
 }
 
-}  // namespace
-
 TEST_F(ListGridTest, FixedLayoutWithTwoLinesAnEntry) {
     grid->setColumns({0, 2500, 3300, 3800, 4250});
     grid->ENTRY_LINES = 2;
@@ -331,3 +329,5 @@ TEST_F(ListGridTest, FixedLayoutWithTwoLinesAnEntry) {
     EXPECT_NE(grid->D_LIST->pixelAt(1000, 500), black);
     EXPECT_EQ(grid->D_LIST->pixelAt(3000, 500), black);
 }
+
+}  // namespace

@@ -132,8 +132,9 @@ TEST_F(PrintCells, ATwoLineCellLosesNothingBetweenItsLines) {
     auto fill = [&](const prn::Item& line, const QString& whole, qsizetype from) {
         EXPECT_LE(endOf(line), 285 + 1e-6) << line.text.toStdString();
         p.FontSize = line.fontSize;
-        if (from + line.text.size() < whole.size())
+        if (from + line.text.size() < whole.size()) {
             EXPECT_GT(line.x + p.TextWidth(whole.mid(from, line.text.size() + 1)), 285) << line.text.toStdString();
+        }
     };
     // The long text: the first line filled, the second from where it stopped, cut at the frame.
     EXPECT_TRUE(longText.startsWith(texts[0].text));

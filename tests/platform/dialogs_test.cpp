@@ -198,9 +198,10 @@ TEST_F(Dialogs, TheFileDialogSpeaksJapanese) {
         if (view) view->setFocus();
         gui::settle();
         // Size, type and date stand whole in their columns, even in a small dialog.
-        if (auto* tree = qobject_cast<QTreeView*>(view))
+        if (auto* tree = qobject_cast<QTreeView*>(view)) {
             for (int col = 1; col < 4; ++col)
                 EXPECT_GE(tree->header()->sectionSize(col), view->sizeHintForColumn(col)) << "column " << col;
+        }
         gui::shot(d, QStringLiteral("file_dialog"));
         d->reject();
     });

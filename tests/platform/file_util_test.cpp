@@ -14,7 +14,9 @@ void put(const QString& path, const QByteArray& data, const QDateTime& modified 
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(data);
     f.flush();
-    if (modified.isValid()) ASSERT_TRUE(f.setFileTime(modified, QFileDevice::FileModificationTime));
+    if (modified.isValid()) {
+        ASSERT_TRUE(f.setFileTime(modified, QFileDevice::FileModificationTime));
+    }
 }
 
 QByteArray get(const QString& path) {

@@ -54,7 +54,6 @@ protected:
         LOG_F::unloadInLoad = false;
     }
 };
-}  // namespace
 
 TEST_F(FormsTest, CancelledUnloadKeepsTheWindowAndOneInstancePerType) {
     LOG_F* f = FormInstance<LOG_F>::get();
@@ -148,7 +147,6 @@ TEST(FormsFonts, WindowFontNamesMapToInstalledFonts) {
     }
 }
 
-namespace {
 // A dialog with a box, a default, another and a cancel button, counting clicks.
 class KEY_F : public Form {
 public:
@@ -173,7 +171,6 @@ public:
     QPushButton *OK, *OTHER, *ESC;
     QStringList clicks;
 };
-}  // namespace
 
 TEST_F(FormsTest, EscapeCancelsEnterPressesTheDefaultOrTheFocusedButton) {
     KEY_F* f = FormInstance<KEY_F>::get();
@@ -374,3 +371,5 @@ TEST_F(FormsTest, AWindowShownWhileNoWindowHasTheKeyboardGivesItBackToTheLastTha
     EXPECT_EQ(QApplication::activeWindow(), &backup);
     Form::setMainFrame(nullptr, nullptr);
 }
+
+}  // namespace

@@ -41,8 +41,6 @@ protected:
     Pane pane;
 };
 
-}  // namespace
-
 TEST_F(PaneStops, ATextIsCutAtAWholeCharacterBeforeTheRuleOfItsColumn) {
     // 30 + 5 × 180 = 930 passes the rule at 900: four characters stay.
     const QString keep = QStringLiteral("コンピュータ室（東棟２階）準備室");
@@ -115,3 +113,5 @@ TEST_F(PaneStops, TheCheckFindsTextOverTextAcrossARuleAndAFigureCut) {
     for (const char* text : {"MX-2000-SUPER-LONG-MODEL", "理科振興", "", "無し"})
         EXPECT_FALSE(pane_check::isFigure(QString::fromUtf8(text))) << text;
 }
+
+}  // namespace

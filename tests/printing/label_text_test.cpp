@@ -61,7 +61,9 @@ TEST_F(LabelText, EveryKindGivesItsTextForPrintPreviewAndCopy) {
         EXPECT_EQ(LABEL_LINE_OF(kind, fixed, r, LabelUse::Preview).text, QString::fromUtf16(c.preview));
         EXPECT_EQ(LABEL_LINE_OF(kind, fixed, r, LabelUse::Copy).text, QString::fromUtf16(c.copy));
         // Every kind the layout window offers gives a text of its own.
-        if (!kind.isEmpty() && kind != QStringLiteral("教科")) EXPECT_TRUE(LABEL_KIND_CHOICES().contains(kind));
+        if (!kind.isEmpty() && kind != QStringLiteral("教科")) {
+            EXPECT_TRUE(LABEL_KIND_CHOICES().contains(kind));
+        }
     }
 }
 

@@ -303,8 +303,6 @@ TEST_F(ItemEntry, RelocationShowsItsSourceBox) {
     EXPECT_EQ(ZEMLO_DATA[0].MOVE_N, QStringLiteral("第二小学校"));
 }
 
-}  // namespace
-
 TEST_F(ItemEntry, ANewNameIsRegisteredAsTypedNotCompletedToAnExistingOne) {
     addMaster(QStringLiteral("教材"), 1, QStringLiteral("理科"), QStringLiteral("001"), QStringLiteral("実験器具"),
               QStringLiteral("試験管立て44"), 3);
@@ -324,3 +322,5 @@ TEST_F(ItemEntry, ANewNameIsRegisteredAsTypedNotCompletedToAnExistingOne) {
     ASSERT_EQ(ZEMLO_COUNT, 1);
     EXPECT_EQ(ZEMLO_DATA[0].NAME_D, QStringLiteral("試験管"));
 }
+
+}  // namespace

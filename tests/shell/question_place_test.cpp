@@ -88,8 +88,6 @@ QStringList askQuestionsOver(QWidget* asking) {
     return faults;
 }
 
-}  // namespace
-
 // Every window of its own, opened as the clerk opens it: the environment
 // settings, the name lists, the label layout, the password windows, the
 // backup window, the category change, the totals and the label print; and
@@ -195,3 +193,5 @@ TEST_F(QuestionPlace, TheNoticeInTheMiddleOfASortLeavesTheWindowsAsTheyAre) {
     gui::settle();
     EXPECT_FALSE(msg.saw(QStringLiteral("登録可能容量"))) << "leaving the list showed the notice";
 }
+
+}  // namespace

@@ -292,8 +292,6 @@ protected:
     QHash<QString, QStringList> held;
 };
 
-}  // namespace
-
 TEST_P(ScreenBoxes, EraNamesAndEveryListEntryShowWhole) {
     const BoxCase& c = GetParam();
     ASSERT_TRUE(startOnLongTextRegister());
@@ -318,10 +316,14 @@ TEST_P(ScreenBoxes, EraNamesAndEveryListEntryShowWhole) {
         const QString b = QString::fromLatin1(box);
         EXPECT_TRUE(checked.contains(b)) << c.window << " " << box << " not checked (hidden or empty)";
         EXPECT_TRUE(held.value(b).contains(entry)) << c.window << " " << box << " holds no " << entry.toStdString();
-        if (entry == kEra) EXPECT_TRUE(eras.contains(b)) << c.window << " " << box << " is no era box";
+        if (entry == kEra) {
+            EXPECT_TRUE(eras.contains(b)) << c.window << " " << box << " is no era box";
+        }
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ScreenBoxes, ::testing::ValuesIn(kBoxCases),
                          [](const ::testing::TestParamInfo<BoxCase>& i) { return std::string(i.param.window); });
+
+}  // namespace

@@ -125,8 +125,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_P(ScreenLegibility, NoTextOverTheNextAndNoFigureCut) {
     const Case& c = GetParam();
     ASSERT_TRUE(startOnLongTextRegister());
@@ -173,3 +171,5 @@ INSTANTIATE_TEST_SUITE_P(Windows, ScreenLegibility, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& i) {
                              return std::string(i.param.name) + i.param.variant;
                          });
+
+}  // namespace

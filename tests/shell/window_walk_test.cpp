@@ -100,8 +100,6 @@ protected:
     const QStringList kClosingFocusAllowed = {};
 };
 
-}  // namespace
-
 TEST_F(WindowWalk, EveryWindowShowsEveryCaptionWholeAndEveryButtonUncovered) {
     // A school office's screen of 1366 × 768 pixels; the program opens at its first size.
     platform::setScreenSizeForTests(1366 * 15, 768 * 15);
@@ -183,9 +181,10 @@ TEST_F(WindowWalk, EveryWindowShowsEveryCaptionWholeAndEveryButtonUncovered) {
     ASSERT_FALSE(map_.isEmpty()) << "docs/windows.md not read";
     for (auto it = map_.cbegin(); it != map_.cend(); ++it) {
         // (The main window is no Form: the walk starts from it.)
-        if (it.key() != QStringLiteral("MAIN_F"))
+        if (it.key() != QStringLiteral("MAIN_F")) {
             EXPECT_TRUE(names_.contains(it.key()))
                 << "docs/windows.md names a window the walk did not meet: " << it.key().toStdString();
+        }
         // The file named holds the class.
         QFile header(QStringLiteral(ZEMLO_DOCS "/../") + it.value());
         EXPECT_TRUE(header.open(QIODevice::ReadOnly) &&
@@ -193,8 +192,6 @@ TEST_F(WindowWalk, EveryWindowShowsEveryCaptionWholeAndEveryButtonUncovered) {
             << it.key().toStdString() << " in " << it.value().toStdString();
     }
 }
-
-namespace {
 
 // A window's Enter chain: the controls the focus goes through, in order.
 struct EnterChain {
@@ -228,8 +225,6 @@ Form* openKind(const QString& name) {
 }
 
 QString describe(const QWidget* w) { return w ? w->objectName() : QStringLiteral("(none)"); }
-
-}  // namespace
 
 TEST_F(WindowWalk, EveryEnterChainMovesTheFocusAsTheKeysArrive) {
     platform::setScreenSizeForTests(1366 * 15, 768 * 15);
@@ -287,8 +282,6 @@ TEST_F(WindowWalk, EveryEnterChainMovesTheFocusAsTheKeysArrive) {
 }
 
 // ---------------------------------------------------------------- the keyboard
-
-namespace {
 
 // A key pressed and released as the window system delivers it: to the window
 // that has the keyboard, through the shortcuts first. False when no window
@@ -392,8 +385,6 @@ protected:
     QMenuBar* bar = nullptr;
     MenusLeaveTheKeyboard desktopMenus_;
 };
-
-}  // namespace
 
 // What the clerk saw: the lists of disposed items and by storage place
 // (which counts the places under a progress window as it opens), each opened
@@ -528,9 +519,13 @@ TEST_F(KeyWalk, EveryWindowOpenedTakesTheKeyboardAtOnce) {
     // Every window the map opens from a menu, the bar or the item list was met.
     const QHash<QString, QString> openers = windowOpeners();
     ASSERT_FALSE(openers.isEmpty()) << "docs/windows.md not read";
-    for (auto it = openers.cbegin(); it != openers.cend(); ++it)
+    for (auto it = openers.cbegin(); it != openers.cend(); ++it) {
         if (it.value().contains(QStringLiteral("menu ")) || it.value().contains(QStringLiteral("bar button")) ||
-            it.value().startsWith(QStringLiteral("the item list's")))
+            it.value().startsWith(QStringLiteral("the item list's"))) {
             EXPECT_TRUE(met.contains(it.key())) << it.key().toStdString() << " (" << it.value().toStdString() << ") not met";
+        }
+    }
     EXPECT_TRUE(faults_.isEmpty()) << faults_.join(u'\n').toStdString();
 }
+
+}  // namespace

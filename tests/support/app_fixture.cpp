@@ -6,9 +6,8 @@
 #include <QFileInfo>
 
 #include "platform/clock.h"
-#include "platform/files.h"
 #include "platform/forms.h"
-#include "platform/printer.h"
+#include "platform/seams.h"
 #include "platform/settings_store.h"
 #include "platform/sjis.h"
 #include "store/state.h"
@@ -35,17 +34,9 @@ void AppFixture::SetUp() {
     PRG_DIR = prgDir_.path();
     WORK_DIR = PRG_DIR;
     DATA_DIR = dataDir_.path();
+    seams::resetAll();
     reg::setRootForTests(regDir_.path());
-    reg::failWritesForTests(false);
-    files::failWritesForTests(QString());
-    files::failStepForTests(files::Step::None);
     clk::setFixed(fixedNow());
-    ui::g_lastPercent = 0;
-    platform::setScreenSizeForTests(0, 0);
-    prn::useQtPrinter();
-    prn::setTarget({});
-    prn::setPdfQuestion({});
-    prn::setSystemPrintersForTests(std::nullopt);
 }
 
 void AppFixture::TearDown() {
@@ -54,16 +45,8 @@ void AppFixture::TearDown() {
     platform::Form::setMainFrame(nullptr, nullptr);
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    prn::useQtPrinter();
-    prn::setTarget({});
-    prn::setPdfQuestion({});
-    prn::setSystemPrintersForTests(std::nullopt);
-    clk::setFixed(QDateTime());
+    seams::resetAll();
     reg::setRootForTests(quietRegistryRoot());
-    reg::failWritesForTests(false);
-    files::failWritesForTests(QString());
-    files::failStepForTests(files::Step::None);
-    platform::setScreenSizeForTests(0, 0);
 }
 
 QString AppFixture::prgPath(const QString& name) const { return prgDir_.filePath(name); }

@@ -1,7 +1,8 @@
 #pragma once
 // The fixture of every test that touches files, settings or windows: a fresh
 // program folder, data folder and settings-store folder, the program state
-// reset, the clock fixed, and the message script installed.
+// reset, every test seam of the platform put back (seams::resetAll), the
+// clock fixed, and the message script installed.
 #include <QDateTime>
 #include <QStringList>
 #include <QTemporaryDir>

@@ -14,8 +14,12 @@ MsgScript::MsgScript() {
             ADD_FAILURE() << "unexpected input box: " << prompt.toStdString() << " / " << title.toStdString();
             return std::nullopt;
         }
-        auto a = inputs_.front().answer;
+        // (Taken apart: copying the optional whole makes GCC warn of a
+        // string that may be uninitialised.)
+        const bool cancel = !inputs_.front().answer.has_value();
+        const QString a = inputs_.front().answer.value_or(QString());
         inputs_.pop_front();
+        if (cancel) return std::nullopt;
         return a;
     };
     h.file = [this](const QString& kind, const QString& title, const QString& start, const QString&) -> QString {

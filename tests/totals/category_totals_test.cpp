@@ -375,7 +375,9 @@ TEST_F(CategoryTotalsPrint, FiftyRowsToAPageAndTheTotalsAfterTheLast) {
             }
         for (const prn::Page& pg : doc.pages)
             for (const prn::Item& it : pg.items) {
-                if (it.kind == prn::Item::Box) EXPECT_LE(it.y2, 287);
+                if (it.kind == prn::Item::Box) {
+                    EXPECT_LE(it.y2, 287);
+                }
             }
         // A closed page ends with the heavy rule at 272; the totals page when it holds rows does not.
         for (size_t pg = 0; pg + 1 < doc.pages.size(); ++pg)

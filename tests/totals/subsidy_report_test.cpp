@@ -581,8 +581,6 @@ TEST_F(SubsidyReport, ThePrintedPage) {
     (void)png;
 }
 
-}  // namespace
-
 // With the captions of two characters 印刷 moves left under the table boxes:
 // a click anywhere on it, its left part too, must reach it.
 TEST_F(SubsidyReport, PrintButtonTakesAClickOnItsLeftPart) {
@@ -601,3 +599,5 @@ TEST_F(SubsidyReport, PrintButtonTakesAClickOnItsLeftPart) {
     EXPECT_EQ(w->CHK_S->Value(), s0);
     EXPECT_TRUE(msg.done());
 }
+
+}  // namespace
