@@ -22,12 +22,11 @@ rounds=${ROUNDS:-50}
 win=$(xdotool search --onlyvisible --name 'ゼムロ' | head -1)
 xdotool windowactivate --sync "$win" 2>/dev/null
 sleep 1
-# The client area's place on the screen: the bar's buttons lie under the menu
-# bar, at their places in twips (15 to a pixel).
-eval "$(xdotool getwindowgeometry --shell "$win")"
-menubar=${MENUBAR:-17}
-bar_y=$((Y + menubar + (120 + 375 / 2) / 15))
-bar_x() { echo $((X + ($1 + $2 / 2) / 15)); }
+# The bar's buttons lie under the menu bar, at their places in twips (15 to
+# a pixel); clicks are placed relative to the main window's inside.
+menubar=${MENUBAR:-19}
+bar_y=$((menubar + (120 + 375 / 2) / 15))
+bar_x() { echo $((($1 + $2 / 2) / 15)); }
 
 # The program's windows that show now (a dropped menu is one of them).
 shown() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | sort; }
@@ -69,7 +68,7 @@ done
 buttons=("2400 1335" "5520 1455" "8760 1095")
 for ((i = 0; i < rounds; i++)); do
     read -r left width <<<"${buttons[$((i % ${#buttons[@]}))]}"
-    xdotool mousemove "$(bar_x "$left" "$width")" "$bar_y" click 1
+    xdotool mousemove --window "$win" "$(bar_x "$left" "$width")" "$bar_y" click 1
     check "bar $left"
 done
 shot end

@@ -67,7 +67,7 @@ QString fmt1(double v) {
 
 // A correction as the spin bars can show it: -10.0 to +10.0 in steps of 0.1.
 double correctionOf(const QString& textValue) {
-    double v = text::val(textValue);
+    double v = text::searchNumber(textValue);
     if (v > 10.0) v = 10.0;
     if (v < -10.0) v = -10.0;
     return double(text::roundHalfEven(v * 10.0)) / 10.0;

@@ -238,6 +238,9 @@ TEST_F(SettingsWindow, CorrectionsStayWithinWhatTheSpinBarsShow) {
     emit w->V_Y->editingFinished();
     EXPECT_EQ(w->V_Y->text(), QStringLiteral("-0.3"));
     EXPECT_EQ(w->VS_VY->value(), 3);
+    gui::type(w, "V_X", QStringLiteral("－１．５"));  // as a Japanese input method types it
+    emit w->V_X->editingFinished();
+    EXPECT_EQ(w->V_X->text(), QStringLiteral("-1.5"));
     gui::type(w, "H_Y", QStringLiteral("-25"));  // typed and not left: OK limits it too
     gui::click(w, "OK");
     EXPECT_FLOAT_EQ(PRT_ADJ[2], 10.0f);
