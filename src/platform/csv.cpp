@@ -527,7 +527,7 @@ Writer& Writer::text(const QString& s) {
     }
     bool plain = true;
     for (const char16_t *p = reinterpret_cast<const char16_t*>(s.constData()), *e = p + s.size(); p < e; ++p)
-        if (*p <= u'"' && (*p == u'"' || *p < u' ')) {
+        if (*p <= u'"' && (*p == u'"' || *p == u'\r' || *p == u'\n')) {
             plain = false;
             break;
         }
@@ -537,7 +537,7 @@ Writer& Writer::text(const QString& s) {
         for (QChar& c : replaced) {
             if (c == u'"')
                 c = QChar(0xFF02);
-            else if (c < u' ')  // a line break, a tab, any control character
+            else if (c == u'\r' || c == u'\n')
                 c = u' ';
         }
     }

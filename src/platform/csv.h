@@ -155,8 +155,7 @@ public:
     explicit Writer(char separator) : separator_(separator) {}
     // Texts are written between double quotes. A double quote inside a text
     // would break the file, so it is written as the full-width ＂; a line
-    // break, a tab or another control character inside a text is written as
-    // a blank (a tab would split a row of clipboard text).
+    // break inside a text is written as a blank.
     Writer& text(const QString& s);
     Writer& integer(qint64 n) {
         // Most numbers of the files are below 100.
