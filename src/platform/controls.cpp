@@ -24,6 +24,7 @@
 
 #include "platform/twips.h"
 #include "platform/sjis.h"
+#include "platform/text.h"
 #include "platform/ui.h"
 
 namespace ctl {
@@ -76,9 +77,9 @@ bool fixLineEdit(QLineEdit* e) {
 // cursor. A line break of two characters (CR LF) becomes one blank.
 bool fixControls(QLineEdit* e) {
     const QString t = e->text();
-    if (!hasControl(t)) return false;
+    if (!text::hasControl(t)) return false;
     const int cursor = e->cursorPosition();
-    const QString kept = withoutControls(t);
+    const QString kept = text::withoutControls(t);
     QSignalBlocker block(e);
     e->setText(kept);
     e->setCursorPosition(std::clamp<int>(cursor - int(t.size() - kept.size()), 0, int(kept.size())));
@@ -90,7 +91,7 @@ bool fixControls(QLineEdit* e) {
 // cut with a word to the user, so that nothing is lost unseen.
 void pasteInto(QLineEdit* e, const QString& pasted) {
     if (e->isReadOnly()) return;
-    QString t = withoutControls(pasted);
+    QString t = text::withoutControls(pasted);
     const qsizetype room = std::max<qsizetype>(0, e->maxLength() - (e->text().size() - e->selectedText().size()));
     bool cut = false;
     if (t.size() > room) {
@@ -192,23 +193,6 @@ private:
     bool fixing_ = false;
 };
 }  // namespace
-
-bool hasControl(const QString& t) {
-    for (QChar c : t)
-        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
-            return true;
-    return false;
-}
-
-QString withoutControls(const QString& t) {
-    if (!hasControl(t)) return t;
-    QString out = t;
-    out.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    for (QChar& c : out)
-        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
-            c = u' ';
-    return out;
-}
 
 QString refusedCharMessage(const QString& ch) { return kBadCharMessage + badCharName(ch); }
 

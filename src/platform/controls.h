@@ -47,10 +47,7 @@ QString refusedCharMessage(const QString& ch);
 // The message after a paste that went past a box's limit (%1: the limit).
 inline const QString kPasteCutMessage =
     QStringLiteral("貼り付けた文字が長すぎるため、入力できる%1文字までで切りました");
-// True when a text holds a control character (tab, line break, ...).
-bool hasControl(const QString& t);
-// The text with each control character a blank (CR LF one blank).
-QString withoutControls(const QString& t);
+
 // Removes the characters Shift-JIS cannot hold from `text`; when any was
 // removed shows the message with the first of them and returns true.
 bool refuseUnencodable(QString& text);

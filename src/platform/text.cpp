@@ -1,5 +1,6 @@
 #include "platform/text.h"
 
+#include <algorithm>
 #include <array>
 #include <QByteArray>
 #include <cmath>
@@ -261,6 +262,23 @@ qint64 roundHalfEven(double v) {
     if (r >= 9.2233720368547758e18) return std::numeric_limits<qint64>::max();
     if (r <= -9.2233720368547758e18) return std::numeric_limits<qint64>::min();
     return static_cast<qint64>(r);
+}
+
+namespace {
+bool isControl(QChar c) {
+    return c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+}
+}  // namespace
+
+bool hasControl(const QString& s) { return std::any_of(s.cbegin(), s.cend(), isControl); }
+
+QString withoutControls(const QString& s) {
+    if (!hasControl(s)) return s;
+    QString out = s;
+    out.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    for (QChar& c : out)
+        if (isControl(c)) c = u' ';
+    return out;
 }
 
 QString rset(const QString& s, int width) { return s.rightJustified(width, QLatin1Char(' ')); }

@@ -31,6 +31,12 @@ double val(const QString& s);
 // what it can instead of refusing.
 double searchNumber(const QString& s);
 
+// True when a text holds a control character (a tab, a line break, ...).
+bool hasControl(const QString& s);
+// The text with each control character a blank (CR LF one blank): what a
+// text box keeps of a pasted text, and what an export writes of a stored one.
+QString withoutControls(const QString& s);
+
 // A text right-aligned in a field of `width` characters: blanks in front of
 // a shorter one; a longer one stays whole, so that no figure is ever cut.
 QString rset(const QString& s, int width);

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "platform/controls.h"
+#include "platform/text.h"
 #include "support/app_fixture.h"
 #include "support/gui.h"
 
@@ -84,7 +85,7 @@ TEST_F(ControlsTest, PastedControlCharactersBecomeBlanksAndACutPasteIsSaid) {
         gui::key(e, Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(e->text(), QStringLiteral("理科 準備室 2階 棚"));
     }
-    for (const QString& t : seen) EXPECT_FALSE(ctl::hasControl(t)) << t.toStdString();
+    for (const QString& t : seen) EXPECT_FALSE(text::hasControl(t)) << t.toStdString();
     // A tab set by code (an old file's text) becomes a blank too.
     box->setText(QStringLiteral("A\tB"));
     EXPECT_EQ(box->Text(), QStringLiteral("A B"));

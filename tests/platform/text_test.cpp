@@ -154,6 +154,14 @@ TEST(TextFigure, SearchNumberReadsFiguresAsWrittenAndOtherTextByItsStart) {
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(text::searchNumber(QString::fromUtf16(c.in)), c.out) << QString::fromUtf16(c.in).toStdString();
 }
 
+TEST(TextControls, EachControlCharacterBecomesABlank) {
+    EXPECT_EQ(text::withoutControls(QStringLiteral("理科\t準備室\r\n2階\n棚\r奥")), QStringLiteral("理科 準備室 2階 棚 奥"));
+    EXPECT_EQ(text::withoutControls(QStringLiteral("a\x01" "b\x7F" "c")), QStringLiteral("a b c"));
+    EXPECT_EQ(text::withoutControls(QString::fromUtf16(u"a\u2028b")), QStringLiteral("a b"));
+    EXPECT_TRUE(text::hasControl(QStringLiteral("x\ty")));
+    EXPECT_FALSE(text::hasControl(QStringLiteral("全角　空白 と ～")));
+}
+
 TEST(TextRound, HalvesGoToEven) {
     const struct {
         double in;
