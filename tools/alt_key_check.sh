@@ -4,12 +4,14 @@
 # manager (openbox) over a throw-away register, then, round after round,
 # opens a list window (from the データリスト menu by keys, or from the button
 # bar by a real click) and at once, without a pause or a click, presses an Alt
-# key (Alt+T 金額集計 or Alt+F ファイル). A round counts as a miss when no
-# menu of the program shows half a second later; each miss leaves a
-# screenshot and the window that had the X keyboard.
+# key (Alt+T 金額集計 or Alt+F ファイル). A round where no menu of the program
+# shows half a second later leaves a screenshot and is looked at again 2
+# seconds later: "late" when the menu has opened by then (the window was
+# still being built), "lost" when it has not.
 #
 #   tools/alt_key_check.sh <screenshot folder> [build folder]
-#   ROUNDS=50 tools/alt_key_check.sh ...   (rounds per way of opening; 50 unless given)
+#   ROUNDS=50 tools/alt_key_check.sh ...   (rounds per way of opening; 50 unless given;
+#   MENU_ROUNDS=0 tries the bar alone)
 #
 # A tool to run by hand (it installs xvfb, openbox, xdotool and imagemagick
 # when they are missing); make test does not run it.
@@ -32,6 +34,7 @@ bar_x() { echo $((($1 + $2 / 2) / 15)); }
 shown() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | sort; }
 
 misses=0
+late=0
 tries=0
 check() {  # check <how>: presses an Alt key at once and looks for a menu
     local before key after
@@ -42,9 +45,17 @@ check() {  # check <how>: presses an Alt key at once and looks for a menu
     sleep 0.5
     after=$(shown)
     if [ "$(comm -13 <(echo "$before") <(echo "$after") | wc -l)" -eq 0 ]; then
-        misses=$((misses + 1))
         shot "miss-$tries"
-        echo "miss $tries ($1, $key): keyboard on '$(focus)'"
+        # Late (the window was still being built) or lost: look again.
+        sleep 2
+        after=$(shown)
+        if [ "$(comm -13 <(echo "$before") <(echo "$after") | wc -l)" -eq 0 ]; then
+            misses=$((misses + 1))
+            echo "lost $tries ($1, $key): no menu after 2.5 s; keyboard on '$(focus)'"
+        else
+            late=$((late + 1))
+            echo "late $tries ($1, $key): the menu opened after more than 0.5 s"
+        fi
     fi
     xdotool key Escape
     sleep 0.2
@@ -57,7 +68,7 @@ check() {  # check <how>: presses an Alt key at once and looks for a menu
 # sample register has no plan file, and the message that says so rightly
 # holds the keyboard.)
 letters=(h l b k f d)
-for ((i = 0; i < rounds; i++)); do
+for ((i = 0; i < ${MENU_ROUNDS:-$rounds}; i++)); do
     l=${letters[$((i % ${#letters[@]}))]}
     xdotool key --clearmodifiers alt+d
     sleep 0.3
@@ -72,5 +83,5 @@ for ((i = 0; i < rounds; i++)); do
     check "bar $left"
 done
 shot end
-echo "$tries Alt keys pressed right after a list window opened; $misses opened no menu"
+echo "$tries Alt keys pressed right after a list window opened; $late opened their menu late, $misses none"
 echo "screenshots in $shots"
