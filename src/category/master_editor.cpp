@@ -1,5 +1,8 @@
 #include "category/master_editor.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
@@ -498,7 +501,11 @@ bool KUBUN_F::eventFilter(QObject* watched, QEvent* e) {
         if (watched == Label1) Label1_DblClick();
         else if (watched == Label3) Label3_DblClick();
     } else if (e->type() == QEvent::FocusOut && watched == FUNC_L) {
-        if (static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason) FUNC_L_LostFocus();
+        // Opening its own list takes the keyboard into the list (first as a
+        // popup, then by a plain focus move): the chooser is not left then.
+        const QWidget* to = QApplication::focusWidget();
+        const bool intoOwnList = FUNC_L->view()->isVisible() || (to && to->window() == FUNC_L->view()->window());
+        if (static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason && !intoOwnList) FUNC_L_LostFocus();
     } else if (e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -360,8 +360,10 @@ void KUBUN_CHGF2::B_START_Click() {
     }
     QString code;
     qint32 buKey = 0;
-    const double serial = text::val(N_NAME_NO->text());
-    if (!kubun_keys::codeNormal(N_NO_BU->text(), &code, &buKey) || (nameLevel && (serial < 0 || serial > 32767))) {
+    const std::optional<qint64> typedSerial = text::figure(N_NAME_NO->text());
+    const qint64 serial = typedSerial.value_or(0);
+    if (!kubun_keys::codeNormal(N_NO_BU->text(), &code, &buKey) ||
+        (nameLevel && (!typedSerial || serial < 0 || serial > 32767))) {
         ui::MsgBox(QStringLiteral("番号が不正です"), ui::vbOKOnly, ui::kTitle);
         return;
     }
@@ -370,7 +372,7 @@ void KUBUN_CHGF2::B_START_Click() {
     // A function hidden for the first category is not written.
     const QString func = N_FUNC_D->isHidden() ? QString() : N_FUNC_D->currentText();
     const qint16 kubunIdx = KUBUN_IDX_OF(kubun), noKy = number16(N_NO_KY->text());
-    const qint16 funcNo = FUNC_NO_OF(func), nameNo = qint16(text::roundHalfEven(serial));
+    const qint16 funcNo = FUNC_NO_OF(func), nameNo = qint16(serial);
 
     const qint32 items = std::clamp<qint32>(ZEMLO_COUNT, 0, qint32(ZEMLO_DATA.size()));
     for (qint32 i = 0; i < items; ++i) {

@@ -103,8 +103,9 @@ NOTE_P::NOTE_P() : platform::Form(QStringLiteral("NOTE_P")) {
         auto* unit = new ctl::Label(QString::fromUtf16(units[i]), this);
         place(unit, 10140 + 640 * i + 405, 420, 220, 255);
     }
-    place(CHK_YMD, 10140, 720, 1695, 300);
-    place(CHK_PRT, 12000, 750, 975, 255);
+    // Between the date boxes (to 675) and the list (from 960), over neither.
+    place(CHK_YMD, 10140, 680, 1695, 280);
+    place(CHK_PRT, 12000, 695, 975, 255);
     place(KUBUN, 720, 600, 855, 300);
     place(KYOUKA, 720 + 855, 600, 2300, 300);
     place(BUNRUI, 720 + 855 + 2300, 600, 2530, 300);

@@ -270,9 +270,9 @@ OUT_FILTER C_ZEMLO_LIST::FILTER_NOW() const {
         f.ST_D = DATE_TEXT_READ(ST_D->Text());
         f.END_D = DATE_TEXT_READ(END_D->Text());
     }
-    f.CH_Y = text::val(CH_Y->Text());
+    f.CH_Y = text::searchNumber(CH_Y->Text());
     f.DP_W = std::max(0, DP_W->ListIndex());
-    f.OUT_Y = text::val(OUT_Y->Text());
+    f.OUT_Y = text::searchNumber(OUT_Y->Text());
     f.DP_WO = std::max(0, DP_WO->ListIndex());
     f.KEIHI = KEIHI->Text();
     f.KUBUN = KUBUN->Text();

@@ -70,7 +70,7 @@ std::pair<QString, QString> OUT_SPAN_DEFAULT(const QDate& today, const QString& 
     // then that year of the era chosen beside it (元年, 1, included).
     qint64 y = today.year() - ERA_TABLE[1].ERA_BASE - (today.month() < 4 ? 1 : 0);
     QString letter = ERA_TABLE[1].ERA_CHAR;
-    const double typed = text::val(outY);
+    const double typed = text::searchNumber(outY);
     if (typed > 0) {
         y = text::roundHalfEven(typed);
         letter = ERA_TABLE[size_t(eraPos(era))].ERA_CHAR;

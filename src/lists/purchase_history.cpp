@@ -210,7 +210,7 @@ void L_ZEMLO_LIST::FILTER_Change() { B_PRT->setEnabled(false); }
 
 ZEMLO_FILTER L_ZEMLO_LIST::FILTER_NOW() const {
     ZEMLO_FILTER f;
-    f.YEAR = text::val(CH_Y->Text());
+    f.YEAR = text::searchNumber(CH_Y->Text());
     f.ERA_POS = DP_W->ListIndex();
     for (int i = 0; i < KEIHI_L->ListCount(); ++i)
         if (KEIHI_L->Selected(i)) f.KEIHI.append(KEIHI_L->List(i));

@@ -6,6 +6,7 @@
 #include "platform/csv.h"
 #include "platform/file_util.h"
 #include "platform/sjis.h"
+#include "platform/text.h"
 #include "plans/plan_rules.h"
 #include "store/data_files.h"
 #include "store/state.h"
@@ -54,6 +55,9 @@ void header(csv::Writer& w, const QStringList& names) {
 }
 
 void row(csv::Writer& w, const std::vector<Field>& fields, const P_ZEMLO_REC& p) {
+    // A tab or line break kept in a stored text (from an older file) would
+    // split the row: it goes out as a blank.
+    const auto put = [&w](const QString& t) { w.text(text::withoutControls(t)); };
     for (const Field f : fields) {
         switch (f) {
         case F_YEAR:
@@ -62,16 +66,16 @@ void row(csv::Writer& w, const std::vector<Field>& fields, const P_ZEMLO_REC& p)
             else
                 w.empty();
             break;
-        case F_KEIHI: w.text(p.KH_KUBUN); break;
-        case F_KUBUN: w.text(p.KUBUN); break;
-        case F_KYOUKA: w.text(p.KYOUKA); break;
-        case F_BUNRUI: w.text(p.BUNRUI); break;
-        case F_FUNC: w.text(p.FUNC_NO >= 1 && p.FUNC_NO <= 4 ? FUNC_NAME[size_t(p.FUNC_NO)] : QString()); break;
-        case F_NAME: w.text(p.NAME_D); break;
-        case F_KEEP: w.text(p.KEEP); break;
-        case F_SHOP: w.text(p.SHOP); break;
-        case F_MAKER: w.text(p.MAKER); break;
-        case F_MAKER_NO: w.text(p.MAKER_NO); break;
+        case F_KEIHI: put(p.KH_KUBUN); break;
+        case F_KUBUN: put(p.KUBUN); break;
+        case F_KYOUKA: put(p.KYOUKA); break;
+        case F_BUNRUI: put(p.BUNRUI); break;
+        case F_FUNC: put(p.FUNC_NO >= 1 && p.FUNC_NO <= 4 ? FUNC_NAME[size_t(p.FUNC_NO)] : QString()); break;
+        case F_NAME: put(p.NAME_D); break;
+        case F_KEEP: put(p.KEEP); break;
+        case F_SHOP: put(p.SHOP); break;
+        case F_MAKER: put(p.MAKER); break;
+        case F_MAKER_NO: put(p.MAKER_NO); break;
         case F_COUNT_NOW: w.integer(p.COUNT_NOW); break;
         case F_COUNT: w.integer(p.B_COUNT); break;
         case F_PRICE: w.integer(p.B_MONY); break;
@@ -86,9 +90,9 @@ void row(csv::Writer& w, const std::vector<Field>& fields, const P_ZEMLO_REC& p)
             break;
         }
         case F_AMOUNT: w.wideInteger(p.MONY_T); break;
-        case F_CATALOG: w.text(p.CATALOG); break;
-        case F_CATALOG_P: w.text(p.CATALOG_P); break;
-        case F_MSG: w.text(p.MSG); break;
+        case F_CATALOG: put(p.CATALOG); break;
+        case F_CATALOG_P: put(p.CATALOG_P); break;
+        case F_MSG: put(p.MSG); break;
         case F_NONE: w.empty(); break;
         }
     }

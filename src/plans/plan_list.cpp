@@ -376,7 +376,7 @@ void P_ZEMLO_LIST::Form_Unload(int& Cancel) {
 
 P_ZEMLO_FILTER P_ZEMLO_LIST::FILTER_NOW() const {
     P_ZEMLO_FILTER f;
-    f.YEAR = text::val(CH_Y->text());
+    f.YEAR = text::searchNumber(CH_Y->text());
     // A typed era is one of the entries only when it is spelt as one.
     f.ERA_POS = DP_W->findText(DP_W->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
     f.KEIHI = KEIHI->currentText();

@@ -140,20 +140,14 @@ int P_ZEMLO_IN_CHECK(const P_ZEMLO_IN_FORM& f, bool newPlan) {
 }
 
 bool P_ZEMLO_IN_VALUES_OK(const P_ZEMLO_IN_FORM& f) {
-    const struct {
-        const QString* text;
-        QString caption;
-    } fields[] = {{&f.BY_Y, QStringLiteral("年度")},
-                  {&f.NO_KY, levelName(0) + QStringLiteral("番号")},
-                  {&f.B_COUNT, QStringLiteral("数量")},
-                  {&f.B_MONY, QStringLiteral("単価")},
-                  {&f.TAX, QStringLiteral("消費税率")}};
-    for (const auto& fl : fields) {
-        if (FITS_INT32(BOX_VALUE(*fl.text))) continue;
-        ui::MsgBox(fl.caption + QStringLiteral("の値が範囲を超えています"), int(ui::vbOKOnly) + ui::vbExclamation,
-                   kPlanTitle);
+    // A count, when given, is what an item's registration takes.
+    if (!f.B_COUNT.trimmed().isEmpty() && !COUNT_OK(f.B_COUNT, kPlanTitle)) return false;
+    if (!FIGURES_OK({{&f.BY_Y, QStringLiteral("年度"), INT32_MIN, INT32_MAX},
+                     {&f.NO_KY, levelName(0) + QStringLiteral("番号"), INT32_MIN, INT32_MAX},
+                     {&f.B_MONY, QStringLiteral("単価"), INT32_MIN, INT32_MAX},
+                     {&f.TAX, QStringLiteral("消費税率"), 0, kTaxRateMax}},
+                    kPlanTitle))
         return false;
-    }
     qint32 key = 0;
     if (!codeKey(P_CODE_TEXT(f.NO_BU), &key)) {
         codeMessage(kPlanTitle);
@@ -162,15 +156,25 @@ bool P_ZEMLO_IN_VALUES_OK(const P_ZEMLO_IN_FORM& f) {
     return true;
 }
 
+namespace {
+// A box's figure with its fraction, as the amount shown while typing takes
+// it ("24,000" is 24000, "１．５" is 1.5); NaN for an empty text or one
+// that is no figure.
+double shownFigure(const QString& box) {
+    if (box.trimmed().isEmpty()) return std::nan("");
+    return text::figureValue(box).value_or(std::nan(""));
+}
+}  // namespace
+
 QString P_ZEMLO_MONY_TEXT(const QString& count, const QString& price, bool taxOut, const QString& rate) {
     if (count.isEmpty() || price.isEmpty()) return QString();
-    const double q = text::val(text::toHalfWidth(count)), p = text::val(text::toHalfWidth(price));
+    const double q = shownFigure(count), p = shownFigure(price);
+    if (!std::isfinite(q) || !std::isfinite(p)) return QString();
     double amount = p * q;
     double r = 0;
     if (taxOut) {
-        bool ok = false;
-        r = text::toHalfWidth(rate).trimmed().toDouble(&ok);
-        if (!ok || !std::isfinite(r)) return QString();
+        r = shownFigure(rate);
+        if (!std::isfinite(r)) return QString();
         amount = (r + 100) * (p * q) / 100;
     }
     // Whole figures of a plan's fields give the exact amount, however large

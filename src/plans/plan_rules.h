@@ -87,14 +87,16 @@ QString P_CODE_TEXT(const QString& box);
 // message), 2 when the user declined to save a new plan without quantity,
 // price, maker or model number, 1 to register.
 int P_ZEMLO_IN_CHECK(const P_ZEMLO_IN_FORM& f, bool newPlan);
-// The numbers must fit their fields and the classification code must give
+// The boxes must hold figures that fit their fields (a count what an item's
+// registration takes, a tax rate at most 100 %) and the classification code must give
 // a sort key (else the plan file could not be read again): false after the
 // message of the first that does not.
 bool P_ZEMLO_IN_VALUES_OK(const P_ZEMLO_IN_FORM& f);
 
-// The amount label: `count` × `price` (leading numbers, decimals allowed),
-// with tax added when `taxOut` (the rate must be a number), rounded half to
-// even, in "#,###"; empty when either box is empty or on any error.
+// The amount label: `count` × `price` (figures as the boxes are read, commas
+// and full-width digits too, decimals allowed), with tax added when `taxOut`
+// (the rate must be a figure), rounded half to even, in "#,###"; empty when
+// either box is empty, holds no figure, or on any error.
 QString P_ZEMLO_MONY_TEXT(const QString& count, const QString& price, bool taxOut, const QString& rate);
 
 // Stores the boxes into plan `idx` (a new plan at the plan count starts from

@@ -2,6 +2,15 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QCompleter>
 #include <QEvent>
 #include <QPainter>
@@ -15,6 +24,7 @@
 
 #include "platform/twips.h"
 #include "platform/sjis.h"
+#include "platform/text.h"
 #include "platform/ui.h"
 
 namespace ctl {
@@ -34,6 +44,16 @@ QString keepEncodable(const QString& t) {
     return kept;
 }
 
+// How a refused character is named in its message: inside 「」, or by its
+// code where the font has no glyph for it (the box would show an empty
+// square).
+QString badCharName(const QString& ch) {
+    const QList<uint> codes = ch.toUcs4();
+    const char32_t u = codes.isEmpty() ? 0 : char32_t(codes.first());
+    if (QFontMetrics(QApplication::font()).inFontUcs4(u)) return QStringLiteral("「") + ch + QStringLiteral("」");
+    return QStringLiteral("（U+%1）").arg(QString::number(quint32(u), 16).toUpper().rightJustified(4, u'0'));
+}
+
 // Removes refused characters from a line edit, keeping the cursor where the
 // typing was, then tells the user (the box no longer holds the character
 // while the message shows).
@@ -48,33 +68,161 @@ bool fixLineEdit(QLineEdit* e) {
         e->setText(kept);
         e->setCursorPosition(std::clamp<int>(cursor - int(t.size() - kept.size()), 0, int(kept.size())));
     }
-    ui::MsgBox(kBadCharMessage + bad, ui::vbExclamation);
+    ui::MsgBox(refusedCharMessage(bad), ui::vbExclamation);
     return true;
 }
+
+// Turns the control characters of a line edit's text (a pasted tab or line
+// break, or one set by code from an old file) into blanks, keeping the
+// cursor. A line break of two characters (CR LF) becomes one blank.
+bool fixControls(QLineEdit* e) {
+    const QString t = e->text();
+    if (!text::hasControl(t)) return false;
+    const int cursor = e->cursorPosition();
+    const QString kept = text::withoutControls(t);
+    QSignalBlocker block(e);
+    e->setText(kept);
+    e->setCursorPosition(std::clamp<int>(cursor - int(t.size() - kept.size()), 0, int(kept.size())));
+    return true;
+}
+
+// Inserts `text` where the cursor (or the selection) is, as a paste does:
+// control characters become blanks, and what goes past the box's limit is
+// cut with a word to the user, so that nothing is lost unseen.
+void pasteInto(QLineEdit* e, const QString& pasted) {
+    if (e->isReadOnly()) return;
+    QString t = text::withoutControls(pasted);
+    const qsizetype room = std::max<qsizetype>(0, e->maxLength() - (e->text().size() - e->selectedText().size()));
+    bool cut = false;
+    if (t.size() > room) {
+        qsizetype n = room;
+        if (n > 0 && t[n - 1].isHighSurrogate()) --n;  // never half a character
+        t = t.left(n);
+        cut = true;
+    }
+    e->insert(t);
+    if (cut) ui::MsgBox(QString(kPasteCutMessage).arg(e->maxLength()), ui::vbExclamation);
+}
+
+// The paste entry of a text box's own menu: named so by newer Qt, and
+// shown with the paste keys in every Qt.
+bool isPasteAction(const QAction* a) {
+    static const QString keys = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    return a->objectName() == QLatin1String("edit-paste") || (!keys.isEmpty() && a->text().endsWith(u'\t' + keys));
+}
+
+// What every text box of a window gets: control characters made blanks,
+// characters Shift-JIS cannot hold refused (unless the box says otherwise),
+// pastes cut with a word at the box's limit, and a text set by code shown
+// from its start (Qt leaves the cursor at the end, which scrolls a long
+// text so that its start is hidden).
+class BoxGuard : public QObject {
+public:
+    BoxGuard(QLineEdit* box, std::function<bool()> sjisOnly, bool announce)
+        : QObject(box), box_(box), sjisOnly_(std::move(sjisOnly)), announce_(announce) {
+        box->installEventFilter(this);
+        connect(box, &QLineEdit::textChanged, this, [this] { changed(); });
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        switch (e->type()) {
+            case QEvent::KeyPress:
+                if (static_cast<QKeyEvent*>(e)->matches(QKeySequence::Paste)) {
+                    pasteInto(box_, QGuiApplication::clipboard()->text());
+                    return true;
+                }
+                break;
+            case QEvent::MouseButtonRelease: {
+                // The middle button pastes the selection where the desktop has one.
+                auto* m = static_cast<QMouseEvent*>(e);
+                if (m->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection() &&
+                    !box_->isReadOnly()) {
+                    box_->setCursorPosition(box_->cursorPositionAt(m->position().toPoint()));
+                    pasteInto(box_, QGuiApplication::clipboard()->text(QClipboard::Selection));
+                    return true;
+                }
+                break;
+            }
+            case QEvent::ContextMenu: {
+                // The box's own menu, its paste going the same way.
+                auto* c = static_cast<QContextMenuEvent*>(e);
+                QPointer<QMenu> menu = box_->createStandardContextMenu();
+                if (!menu) break;
+                for (QAction* a : menu->actions()) {
+                    if (!isPasteAction(a)) continue;
+                    a->disconnect();
+                    connect(a, &QAction::triggered, box_, [box = box_] { pasteInto(box, QGuiApplication::clipboard()->text()); });
+                }
+                menu->setAttribute(Qt::WA_DeleteOnClose);
+                menu->popup(c->globalPos());
+                return true;
+            }
+            case QEvent::Drop: {
+                auto* d = static_cast<QDropEvent*>(e);
+                if (d->source() == box_ || !d->mimeData()->hasText() || box_->isReadOnly()) break;
+                box_->setCursorPosition(box_->cursorPositionAt(d->position().toPoint()));
+                pasteInto(box_, d->mimeData()->text());
+                d->acceptProposedAction();
+                return true;
+            }
+            default:
+                break;
+        }
+        return false;
+    }
+
+private:
+    void changed() {
+        if (fixing_) return;
+        fixing_ = true;
+        // A text set by code (setText) leaves the box unmodified; typing
+        // and pasting mark it.
+        const bool byCode = !box_->isModified();
+        bool fixed = fixControls(box_);
+        if (sjisOnly_()) fixed = fixLineEdit(box_) || fixed;
+        if (byCode) box_->setCursorPosition(0);
+        // The others who watch the box see the text it now holds.
+        if (fixed && announce_) emit box_->textChanged(box_->text());
+        fixing_ = false;
+    }
+
+    QLineEdit* box_;
+    std::function<bool()> sjisOnly_;
+    bool announce_;
+    bool fixing_ = false;
+};
 }  // namespace
 
+QString refusedCharMessage(const QString& ch) { return kBadCharMessage + badCharName(ch); }
+
 void guardAllSjis(QWidget* window) {
-    for (QLineEdit* box : window->findChildren<QLineEdit*>())
+    for (QLineEdit* box : window->findChildren<QLineEdit*>()) {
         if (!box->isReadOnly()) guardSjis(box);
+        else if (!box->property(kGuardProperty).toBool() && !box->property("zemloFromStart").toBool()) {
+            // A box that only shows texts shows each from its start too.
+            box->setProperty("zemloFromStart", true);
+            QObject::connect(box, &QLineEdit::textChanged, box, [box] {
+                if (!box->isModified()) box->setCursorPosition(0);
+            });
+        }
+        // What the window's loading put there shows from its start.
+        if (!box->hasFocus()) box->setCursorPosition(0);
+    }
 }
 
 bool refuseUnencodable(QString& text) {
     const QString bad = sjis::firstUnencodable(text);
     if (bad.isEmpty()) return false;
     text = keepEncodable(text);
-    ui::MsgBox(kBadCharMessage + bad, ui::vbExclamation);
+    ui::MsgBox(refusedCharMessage(bad), ui::vbExclamation);
     return true;
 }
 
 void guardSjis(QLineEdit* box) {
     if (box->property(kGuardProperty).toBool()) return;
     box->setProperty(kGuardProperty, true);
-    QObject::connect(box, &QLineEdit::textChanged, box, [box](const QString&) {
-        if (!sjis::firstUnencodable(box->text()).isEmpty()) {
-            fixLineEdit(box);
-            emit box->textChanged(box->text());
-        }
-    });
+    new BoxGuard(box, [] { return true; }, true);
 }
 
 // ------------------------------------------------------------------ plain combo boxes
@@ -298,18 +446,11 @@ void fitFigures(QLineEdit* box) {
 // ------------------------------------------------------------------ TextBox
 TextBox::TextBox(QWidget* parent, const QString& name) : QLineEdit(parent) {
     setObjectName(name);
-    setProperty(kGuardProperty, true);  // changed() guards it itself
-    connect(this, &QLineEdit::textChanged, this, [this](const QString& t) { changed(t); });
-}
-
-void TextBox::changed(const QString&) {
-    if (fixing_) return;
-    if (sjisOnly_) {
-        fixing_ = true;
-        fixLineEdit(this);
-        fixing_ = false;
-    }
-    if (Change) Change();
+    setProperty(kGuardProperty, true);  // guarded here, before Change is raised
+    new BoxGuard(this, [this] { return sjisOnly_; }, false);
+    connect(this, &QLineEdit::textChanged, this, [this](const QString&) {
+        if (Change) Change();
+    });
 }
 
 // ------------------------------------------------------------------ ComboBox

@@ -7,7 +7,9 @@
 //  - setting an option button or check box by code raises Click;
 //  - scroll bars raise Change for every change of the value, Scroll while dragged;
 //  - text boxes whose text reaches a file refuse characters that Shift-JIS
-//    cannot hold, with the message "使用できない文字が含まれています" and the character.
+//    cannot hold, with the message "使用できない文字が含まれています" and the
+//    character; a tab or line break becomes a blank; a paste past the limit
+//    is cut with a word; a text set by code shows from its start.
 //  - editable combo boxes take exactly what is typed: no inline completion
 //    (Qt would complete "試験管" to an existing "試験管立て44" and Enter
 //    would accept it), and every drop-down list shows its box's font;
@@ -35,16 +37,29 @@ namespace ctl {
 
 using Handler = std::function<void()>;
 
-// The message of a refused character.
+// The message of a refused character; the character follows inside 「」
+// (refusedCharMessage).
 inline const QString kBadCharMessage = QStringLiteral("使用できない文字が含まれています");
+// The message for a refused character: "使用できない文字が含まれています「😀」",
+// or with the character's code ("（U+20BB7）") where the font has no glyph
+// for it.
+QString refusedCharMessage(const QString& ch);
+// The message after a paste that went past a box's limit (%1: the limit).
+inline const QString kPasteCutMessage =
+    QStringLiteral("貼り付けた文字が長すぎるため、入力できる%1文字までで切りました");
+
 // Removes the characters Shift-JIS cannot hold from `text`; when any was
 // removed shows the message with the first of them and returns true.
 bool refuseUnencodable(QString& text);
 // Makes a plain QLineEdit refuse those characters (for boxes not built
-// from TextBox).
+// from TextBox), and gives it what every TextBox does: control characters
+// (a pasted tab or line break) become blanks, a paste past the box's limit
+// is cut with a word (kPasteCutMessage), and a text set by code shows from
+// its start.
 void guardSjis(QLineEdit* box);
 // Guards every editable text box of a window (the forms base does it after
-// loading each window, so no box whose text reaches a file is forgotten).
+// loading each window, so no box whose text reaches a file is forgotten),
+// and shows every box's text from its start.
 void guardAllSjis(QWidget* window);
 // Set on a box once it is guarded.
 inline constexpr const char* kGuardProperty = "zemloSjisGuard";
@@ -81,9 +96,7 @@ public:
     bool sjisOnly() const { return sjisOnly_; }
 
 private:
-    void changed(const QString& t);
     bool sjisOnly_ = true;
-    bool fixing_ = false;
 };
 
 class ComboBox : public QComboBox {

@@ -1,5 +1,6 @@
 #include "platform/text.h"
 
+#include <algorithm>
 #include <array>
 #include <QByteArray>
 #include <cmath>
@@ -165,47 +166,94 @@ double val(const QString& s) {
     return ok && std::isfinite(v) ? v : 0;
 }
 
-std::optional<qint64> figure(const QString& s) {
+namespace {
+// A figure box's text taken apart: its sign, the digits before the point
+// (grouping commas dropped, leading zeros kept) and after it.
+struct FigureParts {
+    bool negative = false;
+    QString whole, fraction;
+};
+
+std::optional<FigureParts> figureParts(const QString& s) {
     const QString t = toHalfWidth(s).trimmed();
-    if (t.isEmpty()) return 0;
+    FigureParts p;
+    if (t.isEmpty()) return p;
     qsizetype i = 0;
-    const bool negative = t[0] == u'-';
-    if (negative || t[0] == u'+') ++i;
+    p.negative = t[0] == u'-';
+    if (p.negative || t[0] == u'+') ++i;
     // The whole part: digits, with commas that group them in threes.
-    QString whole;
     int group = -1;  // digits since the last comma; -1 before any comma
     for (; i < t.size() && t[i] != u'.'; ++i) {
         const QChar c = t[i];
         if (c >= u'0' && c <= u'9') {
-            whole += c;
+            p.whole += c;
             if (group >= 0 && ++group > 3) return std::nullopt;
         } else if (c == u',') {
-            if (whole.isEmpty() || (group >= 0 && group != 3) || (group < 0 && whole.size() > 3)) return std::nullopt;
+            if (p.whole.isEmpty() || (group >= 0 && group != 3) || (group < 0 && p.whole.size() > 3)) return std::nullopt;
             group = 0;
         } else {
             return std::nullopt;
         }
     }
     if (group >= 0 && group != 3) return std::nullopt;
-    QString fraction;
     if (i < t.size()) {  // the point
         for (++i; i < t.size(); ++i) {
             if (t[i] < u'0' || t[i] > u'9') return std::nullopt;
-            fraction += t[i];
+            p.fraction += t[i];
         }
     }
-    if (whole.isEmpty() && fraction.isEmpty()) return std::nullopt;
-    while (whole.size() > 1 && whole[0] == u'0') whole.remove(0, 1);
-    if (whole.size() > 18) return std::nullopt;
-    qint64 v = whole.isEmpty() ? 0 : whole.toLongLong();
+    if (p.whole.isEmpty() && p.fraction.isEmpty()) return std::nullopt;
+    while (p.whole.size() > 1 && p.whole[0] == u'0') p.whole.remove(0, 1);
+    if (p.whole.size() > 18) return std::nullopt;
+    return p;
+}
+}  // namespace
+
+std::optional<qint64> figure(const QString& s) {
+    const std::optional<FigureParts> p = figureParts(s);
+    if (!p) return std::nullopt;
+    qint64 v = p->whole.isEmpty() ? 0 : p->whole.toLongLong();
     // Half to even on the first fraction digit and whether any follows.
-    if (!fraction.isEmpty()) {
-        const int first = fraction[0].unicode() - u'0';
+    if (!p->fraction.isEmpty()) {
+        const int first = p->fraction[0].unicode() - u'0';
         bool rest = false;
-        for (qsizetype k = 1; k < fraction.size(); ++k) rest = rest || fraction[k] != u'0';
+        for (qsizetype k = 1; k < p->fraction.size(); ++k) rest = rest || p->fraction[k] != u'0';
         if (first > 5 || (first == 5 && (rest || v % 2 == 1))) ++v;
     }
-    return negative ? -v : v;
+    return p->negative ? -v : v;
+}
+
+std::optional<double> figureValue(const QString& s) {
+    const std::optional<FigureParts> p = figureParts(s);
+    if (!p) return std::nullopt;
+    const QString plain = (p->whole.isEmpty() ? QStringLiteral("0") : p->whole) +
+                          (p->fraction.isEmpty() ? QString() : QStringLiteral(".") + p->fraction);
+    const double v = plain.toDouble();  // independent of the C locale
+    return p->negative ? -v : v;
+}
+
+double searchNumber(const QString& s) {
+    if (const std::optional<double> v = figureValue(s); v && !s.trimmed().isEmpty()) return *v;
+    return val(s);
+}
+
+FigureRead readFigure(const QString& s, qint64 min, qint64 max, bool whole) {
+    const std::optional<qint64> v = figure(s);
+    if (!v || (whole && toHalfWidth(s).contains(u'.'))) return {0, FigureFault::NotAFigure};
+    if (*v < min || *v > max) return {0, FigureFault::OutOfRange};
+    return {*v, FigureFault::None};
+}
+
+QString figureMessage(const QString& box, FigureFault fault) {
+    switch (fault) {
+        case FigureFault::NotAFigure:
+            return box + QStringLiteral("が正しくありません");
+        case FigureFault::OutOfRange:
+            return box + QStringLiteral("の値が範囲を超えています");
+        case FigureFault::None:
+            break;
+    }
+    return QString();
 }
 
 qint64 roundHalfEven(double v) {
@@ -214,6 +262,23 @@ qint64 roundHalfEven(double v) {
     if (r >= 9.2233720368547758e18) return std::numeric_limits<qint64>::max();
     if (r <= -9.2233720368547758e18) return std::numeric_limits<qint64>::min();
     return static_cast<qint64>(r);
+}
+
+namespace {
+bool isControl(QChar c) {
+    return c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+}
+}  // namespace
+
+bool hasControl(const QString& s) { return std::any_of(s.cbegin(), s.cend(), isControl); }
+
+QString withoutControls(const QString& s) {
+    if (!hasControl(s)) return s;
+    QString out = s;
+    out.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    for (QChar& c : out)
+        if (isControl(c)) c = u' ';
+    return out;
 }
 
 QString rset(const QString& s, int width) { return s.rightJustified(width, QLatin1Char(' ')); }

@@ -20,8 +20,22 @@ QString toUpper(const QString& s);
 
 // The number a text begins with: leading blanks skipped, reading stops at the
 // first character that cannot continue a number; empty or non-numeric text
-// reads as 0. Only half-width digits count, as in the windows of the register.
+// reads as 0. Only half-width digits count. Never for a box whose figure is
+// stored or counted ("24,000" reads 24 here): those are read by figure() and
+// readFigure() below.
 double val(const QString& s);
+
+// A search box's number (a year, an amount to compare with): the figure as
+// written when the text is one ("24,000" is 24000, "５" is 5), else the
+// number the text begins with (val). A search stores nothing, so it reads
+// what it can instead of refusing.
+double searchNumber(const QString& s);
+
+// True when a text holds a control character (a tab, a line break, ...).
+bool hasControl(const QString& s);
+// The text with each control character a blank (CR LF one blank): what a
+// text box keeps of a pasted text, and what an export writes of a stored one.
+QString withoutControls(const QString& s);
 
 // A text right-aligned in a field of `width` characters: blanks in front of
 // a shorter one; a longer one stays whole, so that no figure is ever cut.
@@ -36,6 +50,25 @@ QString countText(qint64 v);
 // comma, a second point, more than 18 digits) gives nullopt, so the caller
 // can refuse it instead of storing a part of it.
 std::optional<qint64> figure(const QString& s);
+// The same reading with the fraction kept (a length in millimetres, an
+// amount shown while it is typed): "1,234.5" is 1234.5.
+std::optional<double> figureValue(const QString& s);
+
+// What is wrong with a figure box's text.
+enum class FigureFault { None, NotAFigure, OutOfRange };
+struct FigureRead {
+    qint64 value = 0;  // the figure when fault is None, else 0
+    FigureFault fault = FigureFault::None;
+    bool ok() const { return fault == FigureFault::None; }
+};
+// A figure box read for a field that holds min..max: figure()'s reading
+// (commas grouping threes, full-width digits, comma and minus), with a
+// fraction refused when `whole` is set (a count). Blanks alone read 0, which
+// the caller tests against min like any other figure.
+FigureRead readFigure(const QString& s, qint64 min, qint64 max, bool whole = false);
+// The message for a refused box, naming it: "<box>が正しくありません" for a
+// text that is no figure, "<box>の値が範囲を超えています" for one outside the range.
+QString figureMessage(const QString& box, FigureFault fault);
 
 // Nearest whole number, halves to even (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
 qint64 roundHalfEven(double v);

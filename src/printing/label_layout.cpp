@@ -2,8 +2,7 @@
 
 #include <QEvent>
 #include <QFocusEvent>
-#include <QRegularExpression>
-#include <cfloat>
+#include <QScreen>
 #include <cmath>
 
 #include "platform/text.h"
@@ -44,10 +43,7 @@ QString twoDecimals(double v) { return QString::number(v == 0 ? 0.0 : v, 'f', 2)
 
 }  // namespace
 
-bool LABEL_NUMERIC(const QString& s) {
-    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)\\s*$"));
-    return number.match(s).hasMatch();
-}
+bool LABEL_NUMERIC(const QString& s) { return !s.trimmed().isEmpty() && text::figureValue(s).has_value(); }
 
 LABEL_SET::LABEL_SET() : platform::Form(QStringLiteral("LABEL_SET")) {
     setCaption(kSetTitle);
@@ -144,7 +140,23 @@ bool LABEL_SET::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void LABEL_SET::fixSize(int widthTwips, int heightTwips) {
-    setFixedSize(platform::twipsToPx(widthTwips), platform::twipsToPx(heightTwips));
+    QSize size(platform::twipsToPx(widthTwips), platform::twipsToPx(heightTwips));
+    const QScreen* s = screen();
+    if (!s) {
+        setFixedSize(size);
+        return;
+    }
+    // The desktop's frame round the window takes its share of the room.
+    const QRect room = s->availableGeometry();
+    const QSize frame = frameGeometry().size() - geometry().size();
+    setFixedSize(size.boundedTo(room.size() - frame));
+    // A window that grew past the bottom or the right of the screen moves back onto it.
+    if (isVisible()) {
+        QPoint to = pos();
+        if (frameGeometry().bottom() > room.bottom()) to.ry() -= frameGeometry().bottom() - room.bottom();
+        if (frameGeometry().right() > room.right()) to.rx() -= frameGeometry().right() - room.right();
+        if (to != pos()) move(to);
+    }
 }
 
 void LABEL_SET::Form_Load() {
@@ -235,28 +247,44 @@ void LABEL_SET::L_P_TXT_Change(int i) {
 
 void LABEL_SET::L_SIZE_LostFocus(int box) {
     ctl::TextBox* b = sizeBoxes()[box];
-    if (LABEL_NUMERIC(b->Text())) b->SetText(twoDecimals(text::val(b->Text())));
+    if (LABEL_NUMERIC(b->Text())) b->SetText(twoDecimals(text::figureValue(b->Text()).value_or(0)));
     if (b == L_HEIGHT || b == L_WIDTH) LABEL_IMG_DRAW();
 }
 
 void LABEL_SET::B_OK_Click() {
     LABEL_LAYOUT_REC l = LABEL_LAYOUT;
-    // Values the settings file cannot hold are refused before anything is stored.
-    auto refuse = [this](QWidget* box) {
-        ui::MsgBox(QStringLiteral("入力値が範囲外です"), int(ui::vbOKOnly) | ui::vbExclamation, kSetTitle);
+    // A box that is no figure, or a layout no label sheet can hold, is
+    // refused with the box's name before anything is stored.
+    auto refuse = [this](QWidget* box, const QString& name, text::FigureFault fault) {
+        ui::MsgBox(text::figureMessage(name, fault), int(ui::vbOKOnly) | ui::vbExclamation, kSetTitle);
         box->setFocus(Qt::OtherFocusReason);
     };
     const auto boxes = sizeBoxes();
+    static const QString kLengthNames[6] = {QStringLiteral("ラベル高さ"), QStringLiteral("ラベル幅"),
+                                            QStringLiteral("上位置"),     QStringLiteral("左位置"),
+                                            QStringLiteral("ラベル間隔（縦）"), QStringLiteral("ラベル間隔（横）")};
     std::array<float*, 6> lengths = {&l.L_HEIGHT, &l.L_WIDTH, &l.L_TOP, &l.L_LEFT, &l.L_V_SPAN, &l.L_H_SPAN};
     for (int i = 0; i < 6; ++i) {
-        const double v = text::val(boxes[i]->Text());
-        if (std::fabs(v) > double(FLT_MAX)) return refuse(boxes[i]);
-        *lengths[i] = float(v);
+        const std::optional<double> v = text::figureValue(boxes[i]->Text());
+        if (!v) return refuse(boxes[i], kLengthNames[i], text::FigureFault::NotAFigure);
+        if (*v < 0 || *v > LABEL_SHEET_MM) return refuse(boxes[i], kLengthNames[i], text::FigureFault::OutOfRange);
+        *lengths[i] = float(*v);
     }
-    for (auto [box, count] : {std::pair{L_V_COUNT, &l.L_V_COUNT}, std::pair{L_H_COUNT, &l.L_H_COUNT}}) {
-        const qint64 v = text::roundHalfEven(text::val(box->Text()));
-        if (v < -32768 || v > 32767) return refuse(box);
-        *count = qint16(v);
+    const struct {
+        ctl::TextBox* box;
+        QString name;
+        qint16* count;
+        double size, span, start;
+    } counts[] = {{L_V_COUNT, QStringLiteral("ラベル枚数(縦)"), &l.L_V_COUNT, l.L_HEIGHT, l.L_V_SPAN, l.L_TOP},
+                  {L_H_COUNT, QStringLiteral("ラベル枚数(横)"), &l.L_H_COUNT, l.L_WIDTH, l.L_H_SPAN, l.L_LEFT}};
+    for (const auto& c : counts) {
+        const text::FigureRead v = text::readFigure(c.box->Text(), 0, qint64(LABEL_SHEET_MM), true);
+        if (!v.ok()) return refuse(c.box, c.name, v.fault);
+        // The labels of a row or column, with their gaps, from the first
+        // label's position on, lie on the sheet.
+        const double reach = c.start + v.value * (c.size + c.span) - (v.value > 0 ? c.span : 0);
+        if (reach > LABEL_SHEET_MM + 1e-3) return refuse(c.box, c.name, text::FigureFault::OutOfRange);
+        *c.count = qint16(v.value);
     }
     l.L_FLAGS = qint16((OP_V->Value() ? 1 : 0) + (OPT_L1->Value() ? 16 : 0) + (OPT_L2->Value() ? 32 : 0));
     l.L_D_COUNT = qint16(L_D_COUNT->ListIndex() >= 0 ? text::val(L_D_COUNT->Text()) : 0);

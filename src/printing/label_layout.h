@@ -12,10 +12,15 @@
 #include "platform/forms.h"
 #include "platform/pane.h"
 
-// True when a text is a plain number ("12", " 4.5 ", "-1", ".5"): the
+// True when a text is a figure ("12", " 4.5 ", "-1", ".5", "１５．５"): the
 // measurement boxes show such a text with two decimals, and the preview
 // draws only from such texts.
 bool LABEL_NUMERIC(const QString& s);
+
+// The longest side of a label sheet (A4), in millimetres: no length of the
+// layout, and no row or column of labels from its first label's position
+// on, may reach past it.
+inline constexpr double LABEL_SHEET_MM = 297;
 
 class LABEL_SET : public platform::Form {
     Q_OBJECT
@@ -56,7 +61,8 @@ protected:
 
 private:
     std::array<ctl::TextBox*, 6> sizeBoxes() const { return {L_HEIGHT, L_WIDTH, L_TOP, L_LEFT, L_V_SPAN, L_H_SPAN}; }
-    // Sets the size of the window's inside in twips; the user cannot resize it.
+    // Sets the size of the window's inside in twips, never larger than the
+    // screen's room (a larger preview is shown cut); the user cannot resize it.
     void fixSize(int widthTwips, int heightTwips);
 };
 

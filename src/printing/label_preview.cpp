@@ -40,8 +40,8 @@ double sizeDown(double from, double to, F fits) {
 }  // namespace
 
 void LABEL_SET::LABEL_IMG_DRAW() {
-    const double H = text::val(L_HEIGHT->Text());
-    const double W = text::val(L_WIDTH->Text());
+    const double H = text::figureValue(L_HEIGHT->Text()).value_or(0);
+    const double W = text::figureValue(L_WIDTH->Text()).value_or(0);
     if (H < 0 || W < 0) {
         PRT_IMG->hide();
         return;

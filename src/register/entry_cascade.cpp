@@ -506,7 +506,7 @@ void showMoveName(QLineEdit* name, QLabel* label, bool on) {
     label->setVisible(on);
 }
 
-TaxOptions taxOptions(QWidget* parent, int left, int top, bool stacked) {
+TaxOptions taxOptions(QWidget* parent, int left, int top, bool stacked, int rowHeight) {
     auto* frame = new QGroupBox(QStringLiteral("消費税"), parent);
     TaxOptions t;
     t.frame = frame;
@@ -519,7 +519,7 @@ TaxOptions taxOptions(QWidget* parent, int left, int top, bool stacked) {
         place(t.in, 120, 480, 800, 240);
         place(t.no, 120, 720, 800, 240);
     } else {
-        place(frame, left, top, 2550, 630);
+        place(frame, left, top, 2550, rowHeight);
         t.out = option(frame, "TAX_OUT", QStringLiteral("外税"), 120, 800);
         t.in = option(frame, "TAX_IN", QStringLiteral("内税"), 930, 800);
         t.no = option(frame, "TAX_NO", QStringLiteral("無し"), 1740, 780);

@@ -182,14 +182,15 @@ OptionPair optionPair(QWidget* parent, const QString& title, int left, int top, 
 void showMoveName(QLineEdit* name, QLabel* label, bool on);
 
 // The tax options 外税 (1), 内税 (2) and 無し (3) in their frame "消費税",
-// side by side, or `stacked` one under the other in a frame 1815 × 1095
-// twips (with room for the rate box at their right).
+// side by side in a frame 2550 twips wide and `rowHeight` high, or `stacked`
+// one under the other in a frame 1815 × 1095 twips (with room for the rate
+// box at their right).
 struct TaxOptions {
     QRadioButton *out, *in, *no;
     QButtonGroup* group;
     QWidget* frame;
 };
-TaxOptions taxOptions(QWidget* parent, int left, int top, bool stacked = false);
+TaxOptions taxOptions(QWidget* parent, int left, int top, bool stacked = false, int rowHeight = 630);
 // Checks the option of a tax kind; any other kind leaves none checked.
 void setTaxOption(QButtonGroup* group, int taxK);
 // The tax kind of the checked option; 0 for none.

@@ -69,7 +69,8 @@ void A_ZEMLO_CHG::buildControls() {
 
     caption(this, QStringLiteral("単価"), c1, 2730, 1300);
     B_MONY = box(this, "B_MONY", in, 2700, 1300, 12, true);
-    const auto tax = entry_ui::taxOptions(this, 3000, 2460);
+    // The frame lies between the item name above and the amount below, over neither.
+    const auto tax = entry_ui::taxOptions(this, 3000, 2520, false, 600);
     TAX_OUT = tax.out;
     TAX_IN = tax.in;
     TAX_NO = tax.no;

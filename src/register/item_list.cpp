@@ -521,7 +521,7 @@ void A_ZEMLO_LIST::Form_QueryUnload(int& Cancel, int UnloadMode) {
 
 ZEMLO_FILTER A_ZEMLO_LIST::FILTER_NOW() const {
     ZEMLO_FILTER f;
-    f.YEAR = text::val(CH_Y->text());
+    f.YEAR = text::searchNumber(CH_Y->text());
     f.ERA_POS = dpwTyped_ ? -1 : DP_W->currentIndex();
     for (int i = 0; i < KEIHI_L->count(); ++i)
         if (KEIHI_L->item(i)->isSelected()) f.KEIHI.append(KEIHI_L->item(i)->text());
@@ -533,9 +533,9 @@ ZEMLO_FILTER A_ZEMLO_LIST::FILTER_NOW() const {
     f.BUNRUI = BUNRUI->currentText();
     f.NAME_D = NAME_D->currentText();
     f.KEEP = KEEP->currentText();
-    f.M_MAX = text::val(M_MAX->text());
+    f.M_MAX = text::searchNumber(M_MAX->text());
     f.M_UP = M_UP->isChecked();
-    f.N_SET = text::val(N_SET->text());
+    f.N_SET = text::searchNumber(N_SET->text());
     f.N_UP = N_UP->isChecked();
     return f;
 }

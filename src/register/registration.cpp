@@ -1,6 +1,7 @@
 #include "register/registration.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <limits>
 
 #include "platform/clock.h"
@@ -49,32 +50,7 @@ bool codeKey(const QString& code, qint32* key) {
     }
 }
 
-// A text box holding a plain whole number (digits only, after width conversion).
-bool plainWhole(const QString& s) {
-    static const QRegularExpression re(QStringLiteral("^[0-9]+$"));
-    return re.match(text::toHalfWidth(s).trimmed()).hasMatch();
-}
-
 qint16 i16(qint64 v) { return static_cast<qint16>(v); }
-
-struct RangeRule {
-    const QString* text;
-    QString caption;
-    qint64 min, max;
-};
-
-// Tests each box's number against its field; the first out of range gives
-// its message.
-bool rangesOk(std::initializer_list<RangeRule> rules) {
-    for (const auto& r : rules) {
-        qint64 v = BOX_VALUE(*r.text);
-        if (v < r.min || v > r.max) {
-            rangeMessage(r.caption);
-            return false;
-        }
-    }
-    return true;
-}
 
 QString level(int i) {
     const QString& s = KUBUN_LEVEL_NAME[i];
@@ -86,11 +62,35 @@ QString level(int i) {
 // ---------------------------------------------------------------- shared rules
 
 qint64 BOX_VALUE(const QString& t) {
-    double v = text::val(text::toHalfWidth(t));
-    // Far beyond every field: keep it far beyond without overflowing.
-    if (v >= 9.0e15) return static_cast<qint64>(9.0e15);
-    if (v <= -9.0e15) return static_cast<qint64>(-9.0e15);
-    return text::roundHalfEven(v);
+    const qint64 v = text::figure(t).value_or(0);
+    // Far beyond every field: keep it far beyond without overflowing a sum.
+    return std::clamp<qint64>(v, qint64(-9.0e15), qint64(9.0e15));
+}
+
+bool FIGURES_OK(std::initializer_list<FigureRule> rules, const QString& title) {
+    for (const FigureRule& r : rules) {
+        const text::FigureRead read = text::readFigure(*r.text, r.min, r.max);
+        if (read.ok()) continue;
+        ui::MsgBox(text::figureMessage(r.caption, read.fault), int(ui::vbOKOnly) + ui::vbExclamation, title);
+        return false;
+    }
+    return true;
+}
+
+bool COUNT_OK(const QString& t, const QString& title) {
+    const QString caption = QStringLiteral("数量");
+    const text::FigureRead read = text::readFigure(t, 1, 32767, true);
+    if (read.ok()) return true;
+    const std::optional<qint64> v = text::figure(t);
+    const bool tooMany = read.fault == text::FigureFault::OutOfRange && v && *v > 32767;
+    ui::MsgBox(text::figureMessage(caption, tooMany ? text::FigureFault::OutOfRange : text::FigureFault::NotAFigure),
+               int(ui::vbOKOnly) + ui::vbExclamation, title);
+    return false;
+}
+
+DateInput DATE_TEXT(int eraRow, const QString& y, const QString& m, const QString& d, QDate* out) {
+    if (!text::figure(y) || !text::figure(m) || !text::figure(d)) return DateInput::Invalid;
+    return DATE_INPUT(eraRow, BOX_VALUE(y), BOX_VALUE(m), BOX_VALUE(d), out);
 }
 
 bool BOX_EMPTY(const QString& t) { return t.trimmed().isEmpty(); }
@@ -201,19 +201,16 @@ bool ZEMLO_IN_CHECK(const ZEMLO_IN_FORM& f) {
         if (ui::MsgBox(kMsgOptional, int(ui::vbYesNo) + ui::vbQuestion, kEntryTitle) != ui::vbYes) return false;
     }
 
-    // The count: a plain whole number of at least 1.
-    if (!plainWhole(f.B_COUNT) || BOX_VALUE(f.B_COUNT) < 1) {
-        warn(QStringLiteral("数量が正しくありません"));
-        return false;
-    }
-    // The numbers must fit their fields; the last branch too.
-    if (!rangesOk({{&f.BY_Y, QStringLiteral("年度"), 0, 32767},
-                   {&f.B_NO, QStringLiteral("番号"), 0, 32767},
-                   {&f.B_NOS, QStringLiteral("枝番"), 0, 32767},
-                   {&f.B_COUNT, QStringLiteral("数量"), 1, 32767},
-                   {&f.NO_KY, level(0) + QStringLiteral("番号"), 0, 32767},
-                   {&f.B_MONY, QStringLiteral("単価"), INT32_MIN, INT32_MAX},
-                   {&f.TAX, QStringLiteral("消費税率"), 0, 32767}}))
+    // The count: a whole figure of at least 1.
+    if (!COUNT_OK(f.B_COUNT, kEntryTitle)) return false;
+    // The figures must be figures and fit their fields; the last branch too.
+    if (!FIGURES_OK({{&f.BY_Y, QStringLiteral("年度"), 0, 32767},
+                     {&f.B_NO, QStringLiteral("番号"), 0, 32767},
+                     {&f.B_NOS, QStringLiteral("枝番"), 0, 32767},
+                     {&f.NO_KY, level(0) + QStringLiteral("番号"), 0, 32767},
+                     {&f.B_MONY, QStringLiteral("単価"), INT32_MIN, INT32_MAX},
+                     {&f.TAX, QStringLiteral("消費税率"), 0, kTaxRateMax}},
+                    kEntryTitle))
         return false;
     if (BOX_VALUE(f.B_NOS) + BOX_VALUE(f.B_COUNT) - 1 > 32767) {
         rangeMessage(QStringLiteral("枝番"));
@@ -374,13 +371,14 @@ bool ZEMLO_IN_REGISTER(const ZEMLO_IN_FORM& f, ZEMLO_IN_VARS& v) {
 
     // The purchase date: all parts or none, and a date that exists.
     QDate bin;
-    DateInput di = DATE_INPUT(f.DP_WB, BOX_VALUE(f.BIN_Y), BOX_VALUE(f.BIN_M), BOX_VALUE(f.BIN_D), &bin);
+    DateInput di = DATE_TEXT(f.DP_WB, f.BIN_Y, f.BIN_M, f.BIN_D, &bin);
     if (di == DateInput::Partial || di == DateInput::Invalid) {
         ui::MsgBox(kMsgBinDate, int(ui::vbYesNo) + ui::vbQuestion, kEntryTitle);
         return false;
     }
     // The purchase date against the fiscal year.
-    if (di == DateInput::Valid && !BOX_EMPTY(f.BY_Y) && f.DP_W >= 0 && f.DP_W <= 2) {
+    // (A year that is no figure is refused by the field check below.)
+    if (di == DateInput::Valid && !BOX_EMPTY(f.BY_Y) && text::figure(f.BY_Y) && f.DP_W >= 0 && f.DP_W <= 2) {
         qint64 fy = ERA_TABLE[f.DP_W].ERA_BASE + BOX_VALUE(f.BY_Y);
         if (fy >= 1 && fy < 9999) {
             QDate from(static_cast<int>(fy), 4, 1), to(static_cast<int>(fy) + 1, 3, 31);
@@ -456,20 +454,24 @@ bool ZEMLO_CHG_CHECK(const ZEMLO_CHG_FORM& f) {
         ui::MsgBox(kMsgMissing, ui::vbOKOnly, kEntryTitle);
         return false;
     }
-    if (!rangesOk({{&f.BY_Y, QStringLiteral("年度"), 0, 32767},
-                   {&f.B_NO, QStringLiteral("番号"), 0, 32767},
-                   {&f.B_NOS, QStringLiteral("枝番"), 0, 32767},
-                   {&f.B_MONY, QStringLiteral("単価"), INT32_MIN, INT32_MAX},
-                   {&f.TAX, QStringLiteral("消費税率"), 0, 32767}}))
+    if (!FIGURES_OK({{&f.BY_Y, QStringLiteral("年度"), 0, 32767},
+                     {&f.B_NO, QStringLiteral("番号"), 0, 32767},
+                     {&f.B_NOS, QStringLiteral("枝番"), 0, 32767},
+                     {&f.NO_KY, level(0) + QStringLiteral("番号"), 0, 32767},
+                     {&f.B_MONY, QStringLiteral("単価"), INT32_MIN, INT32_MAX},
+                     {&f.TAX, QStringLiteral("消費税率"), 0, kTaxRateMax}},
+                    kEntryTitle))
         return false;
     QDate d;
-    DateInput bin = DATE_INPUT(f.DP_WI, BOX_VALUE(f.BIN_Y), BOX_VALUE(f.BIN_M), BOX_VALUE(f.BIN_D), &d);
+    DateInput bin = DATE_TEXT(f.DP_WI, f.BIN_Y, f.BIN_M, f.BIN_D, &d);
     if (bin == DateInput::Partial || bin == DateInput::Invalid) {
         warn(kMsgBinDate);
         return false;
     }
-    if (BOX_VALUE(f.BOUT_Y) > 0 &&
-        DATE_INPUT(f.DP_WO, BOX_VALUE(f.BOUT_Y), BOX_VALUE(f.BOUT_M), BOX_VALUE(f.BOUT_D), &d) != DateInput::Valid) {
+    // An out date is looked at once its year holds anything but 0 or blanks.
+    const bool outTyped = BOX_VALUE(f.BOUT_Y) > 0 || !text::figure(f.BOUT_Y) || !text::figure(f.BOUT_M) ||
+                          !text::figure(f.BOUT_D);
+    if (outTyped && DATE_TEXT(f.DP_WO, f.BOUT_Y, f.BOUT_M, f.BOUT_D, &d) != DateInput::Valid) {
         warn(kMsgOutDate);
         return false;
     }

@@ -6,16 +6,18 @@
 #pragma once
 #include <QDate>
 #include <QString>
+#include <initializer_list>
 
 // ---------------------------------------------------------------- shared rules
 
 // The title every box of the registration carries.
 inline const QString kEntryTitle = QStringLiteral("備品登録");
 
-// The number a number box holds: full-width digits count as digits, then the
-// leading number is read (blanks skipped, empty or non-numeric text reads 0)
-// and rounded half to even. Returned in 64 bits so that callers can test the
-// range of the field before storing.
+// The number a number box holds, read as text::figure reads it (commas
+// grouping threes, full-width digits, a fraction rounded half to even); a
+// text that is no figure reads 0, so the checks below must have refused it
+// before anything is stored. Returned in 64 bits so that callers can test
+// the range of the field before storing.
 qint64 BOX_VALUE(const QString& text);
 // True when the box holds nothing but blanks.
 bool BOX_EMPTY(const QString& text);
@@ -23,12 +25,32 @@ bool BOX_EMPTY(const QString& text);
 bool FITS_INT16(qint64 v);
 bool FITS_INT32(qint64 v);
 
+// A figure box and the range its field (or the rule) allows.
+struct FigureRule {
+    const QString* text;
+    QString caption;  // the box's name in the message
+    qint64 min, max;
+};
+// Reads each box in turn; the first that is no figure or lies outside its
+// range gets its message ("単価が正しくありません", "単価の値が範囲を超えています")
+// under `title`, and false is returned.
+bool FIGURES_OK(std::initializer_list<FigureRule> rules, const QString& title);
+// The count of units: a whole figure from 1 to 32767. Anything else gets
+// "数量が正しくありません" (a figure above the field's range its range
+// message) under `title`.
+bool COUNT_OK(const QString& text, const QString& title);
+// The highest tax rate a box takes, in per cent.
+inline constexpr qint64 kTaxRateMax = 100;
+
 // A date typed as era row (0 昭和, 1 平成, 2 令和), era year, month and day.
 enum class DateInput { Empty, Partial, Invalid, Valid };
 // Empty: all three parts 0. Partial: one or two parts 0. Invalid: a date that
 // does not exist (month 13, 2021/2/30) or an era row outside the table.
 // Valid: *out holds the Gregorian date.
 DateInput DATE_INPUT(int eraRow, qint64 year, qint64 month, qint64 day, QDate* out = nullptr);
+// The same from the boxes' texts: a part that is no figure makes the date
+// Invalid.
+DateInput DATE_TEXT(int eraRow, const QString& year, const QString& month, const QString& day, QDate* out = nullptr);
 
 // The era row (0 昭和, 1 平成, 2 令和) a stored date is shown in, by the
 // date's era in the Japanese calendar; -1 for a date outside those eras.

@@ -446,7 +446,7 @@ void A_ZEMLO_L2::ALL_H_Click() {
 void A_ZEMLO_L2::B_PICUP_Click() {
     QPointer<A_ZEMLO_L2> self(this);
     const qint16 era = qint16(DP_W->ListIndex() + 3);
-    const double wanted = text::val(CH_Y->Text());
+    const double wanted = text::searchNumber(CH_Y->Text());
     const qint32 count = std::min<qint32>(ZEMLO_COUNT, qint32(std::min(ZEMLO_DATA.size(), ZEMLO_INDEX.size())));
     qint32 n = 0;
     qint64 total = 0;

@@ -35,6 +35,8 @@ const QString kMsgAskCreate = QStringLiteral("データ用フォルダーを作�
 const QString kMsgCannotCreate = QStringLiteral("データ用フォルダーを作成できませんでした");
 const QString kMsgDuplicate = QStringLiteral("備品区分が重複してます");
 const QString kMsgNotReady = QStringLiteral("デバイスの準備が出来ていません");
+// The highest tax rate, in per cent.
+constexpr qint64 kTaxRateMost = 100;
 
 QLineEdit* textBox(QWidget* parent, const char* name, int left, int top, int width, int height = 330) {
     auto* e = place(new QLineEdit(parent), left, top, width, height);
@@ -52,7 +54,7 @@ QString fmt1(double v) {
 
 // A correction as the spin bars can show it: -10.0 to +10.0 in steps of 0.1.
 double correctionOf(const QString& textValue) {
-    double v = text::val(textValue);
+    double v = text::searchNumber(textValue);
     if (v > 10.0) v = 10.0;
     if (v < -10.0) v = -10.0;
     return double(text::roundHalfEven(v * 10.0)) / 10.0;
@@ -405,6 +407,14 @@ bool USER_SET::checkInput() {
         ui::MsgBox(kMsgBadSchool, ui::vbCritical, kTitleSettings);
         return false;
     }
+    // The rate every later registration and plan proposes.
+    const text::FigureRead rate = text::readFigure(TAX->text(), 0, kTaxRateMost);
+    if (!rate.ok()) {
+        ui::MsgBox(text::figureMessage(QStringLiteral("消費税率"), rate.fault), int(ui::vbOKOnly) + ui::vbExclamation,
+                   kTitleSettings);
+        TAX->setFocus();
+        return false;
+    }
     return makeDataFolder(DRV_DIR->text().trimmed());
 }
 
@@ -419,8 +429,7 @@ void USER_SET::OK_Click() {
     SCHOOL_CODE = qint32(text::toHalfWidth(SC_CODE->text().trimmed()).toLongLong());
     const QString dir = DRV_DIR->text().trimmed();
     if (dir != DATA_DIR) DATA_DIR = dir;
-    const qint64 rate = text::roundHalfEven(text::val(TAX->text()));
-    TAX_RATE = qint16(qBound(qint64(-32768), rate, qint64(32767)));
+    TAX_RATE = qint16(text::readFigure(TAX->text(), 0, kTaxRateMost).value);
     TAX_MODE = TAX_IN->isChecked() ? 1 : TAX_NO->isChecked() ? 2 : 0;
     SET_FLAGS = (CHK_F->isChecked() ? 1 : 0) | (CHK_1->isChecked() ? 2 : 0) | (CHK_2->isChecked() ? 4 : 0) |
                 (CHK_3->isChecked() ? 8 : 0);

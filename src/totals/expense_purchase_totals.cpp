@@ -195,7 +195,7 @@ void TOTAL_FY::TOTAL_FY_CALC() {
     if (READY == 0) return;
     ui::BusyPointer busy;
     TABLE = TOTAL_FY_ROWS();
-    TOTAL_FY_SUM(TABLE, int(text::val(TXT_Y->Text())), CHK_M->Value() == 1);
+    TOTAL_FY_SUM(TABLE, int(text::figure(TXT_Y->Text()).value_or(0)), CHK_M->Value() == 1);
     TOTAL_FY_HEAD();
     TOTAL_FY_DRAW();
 }

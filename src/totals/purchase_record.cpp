@@ -223,7 +223,7 @@ void NOTE_S::B_ESC_Click() {
 int NOTE_S::CHOSEN_YEAR() const {
     const int era = DP_W->ListIndex();
     if (era < 0 || era >= int(ERA_TABLE.size())) return 0;
-    const double n = text::val(CHK_Y->Text());
+    const double n = double(text::figure(CHK_Y->Text()).value_or(0));
     if (!(n > 0)) return 0;
     return int(text::roundHalfEven(n + ERA_TABLE[size_t(era)].ERA_BASE));
 }

@@ -11,6 +11,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include <QAbstractItemView>
+#include <QtTest/QTest>
+
 #include "category/master_editor.h"
 #include "category/category_print_dialog.h"
 #include "category/master_commands.h"
@@ -360,6 +363,40 @@ TEST_F(MasterEditor, FunctionCellChangesOneEntryAndTheCloseLinksAndSorts) {
     EXPECT_EQ(KUBUN_FLAGS & 1, 1);
     EXPECT_TRUE(fileHas(QStringLiteral("\"ビーカー\",1,0,\"情報\"")));
     EXPECT_EQ(mdi->background().color(), bgrColor(0xFFFFFF));
+}
+
+// The function chooser of a cell, used again and again with real clicks: a
+// click on the cell shows it, a click on it opens its list every time (the
+// keyboard moving into the opened list does not close the chooser), and the
+// entry chosen in the list is stored.
+TEST_F(MasterEditor, TheFunctionChooserOpensOnEveryClick) {
+    standardMaster();
+    addItem(5, 1, 1, 1, QStringLiteral("ビーカー"));
+    link();
+    open();
+    w->activateWindow();
+    const QStringList choices = {QStringLiteral("情報"), QStringLiteral("道具"), QStringLiteral("発表"), QStringLiteral("実験"),
+                                 QStringLiteral("情報")};
+    for (int round = 0; round < choices.size(); ++round) {
+        SCOPED_TRACE(round);
+        QTest::mouseClick(w->D_LIST, Qt::LeftButton, Qt::NoModifier, QPoint(587, (250 * 2 + 125) / 15));
+        gui::settle();
+        ASSERT_TRUE(w->FUNC_L->isVisible());
+        QTest::mouseClick(w->FUNC_L, Qt::LeftButton, Qt::NoModifier, w->FUNC_L->rect().center());
+        gui::settle();
+        QAbstractItemView* list = w->FUNC_L->view();
+        EXPECT_TRUE(w->FUNC_L->isVisible());
+        ASSERT_TRUE(list->isVisible());
+        const QModelIndex entry = list->model()->index(w->FUNC_L->findText(choices[round]), 0);
+        // (A click on the entry right after the list opened would be taken
+        // for the end of the opening click: the keys choose it.)
+        list->setCurrentIndex(entry);
+        QTest::keyClick(list, Qt::Key_Return);
+        gui::settle();
+        EXPECT_FALSE(list->isVisible());
+        EXPECT_TRUE(w->FUNC_L->isHidden());
+        EXPECT_EQ(KUBUN_DATA[1].FUNC_D, choices[round]);
+    }
 }
 
 TEST_F(MasterEditor, ClosingAfterRowSelectionsOnlyWritesNothing) {

@@ -271,7 +271,7 @@ TEST_F(PlanEntry, MissingFieldsAndBadNumbersAreRefusedWithAMessage) {
     EXPECT_TRUE(msg.done());
 }
 
-TEST_F(PlanEntry, TheSubjectNumberIsReadAsItsLeadingNumberAndOnlyZeroToNinetyNineReachTheMaster) {
+TEST_F(PlanEntry, TheSubjectNumberIsReadAsAFigureAndOnlyZeroToNinetyNineReachTheMaster) {
     ASSERT_TRUE(openList());
     auto plan = [&](const QString& noKy, const QString& name) {
         return [&, noKy, name](P_ZEMLO_IN* w) {
@@ -285,7 +285,16 @@ TEST_F(PlanEntry, TheSubjectNumberIsReadAsItsLeadingNumberAndOnlyZeroToNinetyNin
         };
     };
     msg.expect(QStringLiteral("教科番号が不正です"));
-    addLoop({plan(QStringLiteral("100"), QStringLiteral("試験管")), plan(QStringLiteral("12abc"), QStringLiteral("漏斗")),
+    // A number with letters after it is refused, not read as its leading digits.
+    msg.expect(QStringLiteral("教科番号が正しくありません"));
+    addLoop({plan(QStringLiteral("100"), QStringLiteral("試験管")),
+             [&](P_ZEMLO_IN* w) {
+                 plan(QStringLiteral("12abc"), QStringLiteral("漏斗"))(w);
+                 EXPECT_EQ(P_ZEMLO_COUNT, 7);
+                 EXPECT_TRUE(w->isVisible());
+                 gui::type(w->NO_KY, QStringLiteral("１２"));
+                 gui::click(w->B_ADD);
+             },
              [&](P_ZEMLO_IN* w) { gui::click(w->B_ESC); }});
     EXPECT_EQ(msg.boxes().front().title, QStringLiteral("備品区分登録"));
     ASSERT_EQ(P_ZEMLO_COUNT, 8);
@@ -387,6 +396,68 @@ TEST_F(PlanEntry, EnterMovesAlongTheFields) {
 
 // ---------------------------------------------------------------- the amount label
 
+// What a clerk types into each figure box of a plan, and what the plan keeps
+// or which message refuses it. The count refuses what an item's registration
+// refuses, with the same message; an empty count or price stays allowed.
+TEST_F(PlanEntry, FigureBoxesKeepTheWholeFigureOrRefuseWithTheBoxName) {
+    struct Case {
+        QString P_ZEMLO_IN_FORM::*field;
+        const char16_t* typed;
+        qint32 kept;
+        const char* refused;
+    } cases[] = {
+        {&P_ZEMLO_IN_FORM::B_MONY, u"24,000", 24000, nullptr},
+        {&P_ZEMLO_IN_FORM::B_MONY, u"２４，０００", 24000, nullptr},
+        {&P_ZEMLO_IN_FORM::B_MONY, u"", 0, nullptr},
+        {&P_ZEMLO_IN_FORM::B_MONY, u"24,00", 0, "単価が正しくありません"},
+        {&P_ZEMLO_IN_FORM::B_MONY, u"abc", 0, "単価が正しくありません"},
+        {&P_ZEMLO_IN_FORM::B_COUNT, u"1,200", 1200, nullptr},
+        {&P_ZEMLO_IN_FORM::B_COUNT, u"３", 3, nullptr},
+        {&P_ZEMLO_IN_FORM::B_COUNT, u"", 0, nullptr},
+        {&P_ZEMLO_IN_FORM::B_COUNT, u"abc", 0, "数量が正しくありません"},
+        {&P_ZEMLO_IN_FORM::B_COUNT, u"-3", 0, "数量が正しくありません"},
+        {&P_ZEMLO_IN_FORM::B_COUNT, u"0", 0, "数量が正しくありません"},
+        {&P_ZEMLO_IN_FORM::B_COUNT, u"2.5", 0, "数量が正しくありません"},
+        {&P_ZEMLO_IN_FORM::B_COUNT, u"99999", 0, "数量の値が範囲を超えています"},
+        {&P_ZEMLO_IN_FORM::TAX, u"１０", 10, nullptr},
+        {&P_ZEMLO_IN_FORM::TAX, u"101", 0, "消費税率の値が範囲を超えています"},
+        {&P_ZEMLO_IN_FORM::TAX, u"99999999999", 0, "消費税率の値が範囲を超えています"},
+        {&P_ZEMLO_IN_FORM::BY_Y, u"R6", 0, "年度が正しくありません"},
+    };
+    for (const Case& c : cases) {
+        const QString typed = QString::fromUtf16(c.typed);
+        SCOPED_TRACE(typed.toStdString());
+        P_ZEMLO_IN_FORM f;
+        f.BY_Y = QStringLiteral("6");
+        f.KH_KUBUN = QStringLiteral("公費");
+        f.KUBUN = QStringLiteral("教材");
+        f.KYOUKA = QStringLiteral("理科");
+        f.NO_KY = QStringLiteral("1");
+        f.BUNRUI = QStringLiteral("実験器具");
+        f.NO_BU = QStringLiteral("001");
+        f.NAME_D = QStringLiteral("ビーカー");
+        f.TAX = QStringLiteral("10");
+        f.B_COUNT = QStringLiteral("2");
+        f.B_MONY = QStringLiteral("500");
+        f.*(c.field) = typed;
+        if (c.refused) msg.expect(QString::fromUtf8(c.refused));
+        EXPECT_EQ(P_ZEMLO_IN_VALUES_OK(f), c.refused == nullptr);
+        EXPECT_TRUE(msg.done());
+        if (c.refused) continue;
+        P_ZEMLO_REC_SET(f, P_ZEMLO_COUNT);
+        const P_ZEMLO_REC& p = P_ZEMLO_DATA[size_t(P_ZEMLO_COUNT)];
+        if (c.field == &P_ZEMLO_IN_FORM::B_MONY) {
+            EXPECT_EQ(p.B_MONY, c.kept);
+        }
+        if (c.field == &P_ZEMLO_IN_FORM::B_COUNT) {
+            EXPECT_EQ(p.B_COUNT, c.kept);
+        }
+        if (c.field == &P_ZEMLO_IN_FORM::TAX) {
+            EXPECT_EQ(p.TAX, c.kept);
+        }
+    }
+}
+
 TEST(PlanAmountText, FollowsTheTaxAndRoundsHalfToEven) {
     struct Case {
         const char *count, *price;
@@ -399,7 +470,10 @@ TEST(PlanAmountText, FollowsTheTaxAndRoundsHalfToEven) {
         {"3", "1000", true, "", ""},              {"3", "1000", true, "1O", ""},
         {"1.5", "1001", false, "", "1,502"},      {"3", "1000000000", false, "", "3,000,000,000"},
         {"", "1000", false, "", ""},              {"２", "１０００", true, "１０", "2,200"},
-        {"3個", "1000円", false, "", "3,000"},
+        // Commas and full-width figures as they are written; a text that is
+        // no figure shows no amount.
+        {"3", "24,000", false, "", "72,000"},     {"1", "２４，０００", true, "10", "26,400"},
+        {"3個", "1000円", false, "", ""},         {"3", "24,00", false, "", ""},
         // The largest quantity and price, with tax on top: exact past 64 bits.
         {"2147483647", "2147483647", true, "10", "5,072,854,615,545,662,670"},
         {"2147483647", "2147483647", true, "2147483647", "99,035,207,616,165,855,635,953,419"},

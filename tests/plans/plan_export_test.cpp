@@ -167,6 +167,27 @@ TEST_F(PlanExport, TheClipboardTakesTabbedLinesWithoutALastLineBreak) {
     EXPECT_TRUE(msg.done());
 }
 
+// A tab kept in a plan's text (typed before boxes turned tabs into blanks, or
+// in a copied file) never splits a row of the clipboard text or the file.
+TEST_F(PlanExport, ATabInAPlansTextBecomesABlankInTheClipboardAndTheFile) {
+    ASSERT_TRUE(openList());
+    for (P_ZEMLO_REC& p : P_ZEMLO_DATA)
+        if (p.NAME_D == QStringLiteral("木琴")) p.MSG = QStringLiteral("2階\t倉庫");
+    gui::type(list->CH_Y, QStringLiteral("5"));
+    gui::click(list->B_PICUP);
+    ASSERT_EQ(P_VIEW_COUNT, 1);
+    inExport([&](P_ZEMLO_FOUT* f) {
+        pick(f, QStringLiteral("品名"));
+        pick(f, QStringLiteral("備考"));
+        gui::click(f->CHK1);
+        msg.expect(QStringLiteral("クリップボードにコピーしました"));
+        gui::click(f->B_COPY);
+        EXPECT_EQ(clip::text(), u"\"木琴\"\t\"2階 倉庫\""_qs);
+        EXPECT_FALSE(FOUT_FILE_BYTES({QStringLiteral("品名"), QStringLiteral("備考")}, false).contains('\t'));
+    });
+    EXPECT_TRUE(msg.done());
+}
+
 TEST_F(PlanExport, NoShownPlanGivesTheHeaderAloneOrNothing) {
     ASSERT_TRUE(openList());
     gui::type(list->CH_Y, QStringLiteral("1"));

@@ -1,10 +1,16 @@
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFontMetrics>
+#include <QMenu>
 #include <QComboBox>
 #include <QScreen>
 #include <QWindow>
 #include <QVBoxLayout>
 
 #include "platform/controls.h"
+#include "platform/text.h"
 #include "support/app_fixture.h"
 #include "support/gui.h"
 
@@ -15,11 +21,14 @@ TEST_F(ControlsTest, TextBoxRefusesCharactersShiftJisCannotHold) {
     auto* box = new ctl::TextBox(&w, "SHOP");
     QStringList changes;
     box->Change = [&] { changes << box->Text(); };
-    msg.expect("使用できない文字が含まれています😀", ui::vbOK);
+    msg.expect("使用できない文字が含まれています", ui::vbOK);
     gui::type(box, "備品😀Ａ");
     EXPECT_EQ(box->Text(), "備品Ａ");
     ASSERT_EQ(msg.boxCount(), 1);
-    EXPECT_EQ(msg.lastBox().text, "使用できない文字が含まれています😀");
+    // The character is named inside 「」, or by its code where the font has no glyph.
+    const QString said = msg.lastBox().text;
+    EXPECT_TRUE(said == "使用できない文字が含まれています「😀」" || said == "使用できない文字が含まれています（U+1F600）")
+        << said.toStdString();
     EXPECT_EQ(changes.last(), "備品Ａ");
     EXPECT_FALSE(changes.join("").contains("😀"));
     // Characters of the Windows code page stay (～ is 0x8160, ① an NEC extension).
@@ -40,6 +49,109 @@ TEST_F(ControlsTest, TextBoxRefusesCharactersShiftJisCannotHold) {
     plain->insert(QString::fromUcs4(U"𠮷"));  // outside the code page
     EXPECT_EQ(plain->text(), "AB");
     EXPECT_TRUE(msg.done());
+}
+
+TEST_F(ControlsTest, TheRefusedCharacterIsNamedInBracketsOrByItsCode) {
+    QWidget w;
+    auto* box = new ctl::TextBox(&w, "MSG");
+    // A character the font draws but Shift-JIS cannot hold.
+    ASSERT_TRUE(QFontMetrics(QApplication::font()).inFontUcs4(0xE9));
+    msg.expect("使用できない文字が含まれています「é」", ui::vbOK);
+    gui::type(box, "café");
+    EXPECT_EQ(box->Text(), "caf");
+    // One no font draws: its code, never an empty square.
+    const QString none = QString::fromUcs4(U"\U0010FFFD");
+    ASSERT_FALSE(QFontMetrics(QApplication::font()).inFontUcs4(0x10FFFD));
+    msg.expect("使用できない文字が含まれています（U+10FFFD）", ui::vbOK);
+    gui::type(box, "A" + none + "B");
+    EXPECT_EQ(box->Text(), "AB");
+    EXPECT_EQ(ctl::refusedCharMessage(QString::fromUcs4(U"\U00020BB7")).left(16), ctl::kBadCharMessage);
+    EXPECT_TRUE(msg.done());
+}
+
+// A pasted tab or line break becomes a blank, in a TextBox and in a plain box
+// the window guards; a paste past the box's limit is cut with a word.
+TEST_F(ControlsTest, PastedControlCharactersBecomeBlanksAndACutPasteIsSaid) {
+    QWidget w;
+    auto* box = new ctl::TextBox(&w, "MSG");
+    box->setMaxLength(100);
+    auto* plain = new QLineEdit(&w);
+    ctl::guardSjis(plain);
+    QStringList seen;
+    box->Change = [&] { seen << box->Text(); };
+    for (QLineEdit* e : {static_cast<QLineEdit*>(box), plain}) {
+        QApplication::clipboard()->setText(QStringLiteral("理科\t準備室\r\n2階\n棚"));
+        e->setFocus();
+        gui::key(e, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(e->text(), QStringLiteral("理科 準備室 2階 棚"));
+    }
+    for (const QString& t : seen) EXPECT_FALSE(text::hasControl(t)) << t.toStdString();
+    // A tab set by code (an old file's text) becomes a blank too.
+    box->setText(QStringLiteral("A\tB"));
+    EXPECT_EQ(box->Text(), QStringLiteral("A B"));
+
+    // Over the limit: what fits goes in, and the clerk is told.
+    box->setText(QString(95, u'あ'));
+    box->setCursorPosition(95);
+    QApplication::clipboard()->setText(QStringLiteral("1234567890"));
+    msg.expect(QString(ctl::kPasteCutMessage).arg(100), ui::vbOK);
+    gui::key(box, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box->Text(), QString(95, u'あ') + QStringLiteral("12345"));
+    EXPECT_TRUE(msg.done());
+    // A paste over a selection counts the room the selection leaves.
+    box->setSelection(0, 10);
+    gui::key(box, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box->Text().size(), 100);
+    EXPECT_TRUE(box->Text().startsWith(QStringLiteral("1234567890あ")));
+    EXPECT_TRUE(msg.done());
+
+    // The box's own menu pastes the same way.
+    plain->setMaxLength(4);
+    plain->clear();
+    QApplication::clipboard()->setText(QStringLiteral("a\tbcdef"));
+    QContextMenuEvent menuAsked(QContextMenuEvent::Mouse, plain->rect().center(), plain->mapToGlobal(plain->rect().center()));
+    QApplication::sendEvent(plain, &menuAsked);
+    QMenu* menu = nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (auto* m = qobject_cast<QMenu*>(t); m && m->isVisible()) menu = m;
+    ASSERT_NE(menu, nullptr);
+    QAction* paste = nullptr;
+    const QString keys = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    for (QAction* a : menu->actions())
+        if (a->objectName() == QLatin1String("edit-paste") || a->text().endsWith(u'\t' + keys)) paste = a;
+    ASSERT_NE(paste, nullptr);
+    msg.expect(QString(ctl::kPasteCutMessage).arg(4), ui::vbOK);
+    paste->trigger();
+    menu->close();
+    EXPECT_EQ(plain->text(), QStringLiteral("a bc"));
+    EXPECT_TRUE(msg.done());
+}
+
+// A text set by code shows from its start; typing keeps the cursor where it types.
+TEST_F(ControlsTest, TextSetByCodeShowsFromItsStart) {
+    QWidget w;
+    auto* box = new ctl::TextBox(&w, "MSG");
+    box->resize(60, 24);
+    auto* plain = new QLineEdit(&w);
+    ctl::guardSjis(plain);
+    const QString longText = QStringLiteral("理科準備室の北側の棚の上から二段目、右奥の箱の中");
+    for (QLineEdit* e : {static_cast<QLineEdit*>(box), plain}) {
+        e->setText(longText);
+        EXPECT_EQ(e->cursorPosition(), 0);
+    }
+    gui::type(box, QStringLiteral("理科室"));
+    EXPECT_EQ(box->Text(), QStringLiteral("理科室"));
+    EXPECT_EQ(box->cursorPosition(), 3);
+    // A window's boxes filled while it loads show from their start as well.
+    QWidget window;
+    auto* loaded = new QLineEdit(&window);
+    loaded->setText(longText);
+    auto* shown = new QLineEdit(&window);
+    shown->setReadOnly(true);
+    shown->setText(longText);
+    ctl::guardAllSjis(&window);
+    EXPECT_EQ(loaded->cursorPosition(), 0);
+    EXPECT_EQ(shown->cursorPosition(), 0);
 }
 
 TEST_F(ControlsTest, SelectionByCodeRaisesClickDropDownListRaisesNoChange) {

@@ -100,6 +100,68 @@ TEST(TextFigure, ReadsWholeFiguresAndRefusesTheRest) {
     for (const auto& c : cases) EXPECT_EQ(text::figure(QString::fromUtf16(c.in)), c.out) << QString::fromUtf16(c.in).toStdString();
 }
 
+// The reading every figure box shares: the figure, a text that is no figure,
+// or one outside the field's range, with the message naming the box.
+TEST(TextFigure, ReadForAFieldRefusesWhatIsNoFigureOrOutOfRange) {
+    using text::FigureFault;
+    const struct {
+        const char16_t* in;
+        qint64 min, max;
+        bool whole;
+        FigureFault fault;
+        qint64 value;
+    } cases[] = {
+        {u"24,000", 0, 2147483647, false, FigureFault::None, 24000},
+        {u"２４，０００", 0, 2147483647, false, FigureFault::None, 24000},
+        {u"－１", -5, 5, false, FigureFault::None, -1},
+        {u"", 0, 100, false, FigureFault::None, 0},
+        {u"100", 0, 100, false, FigureFault::None, 100},
+        {u"101", 0, 100, false, FigureFault::OutOfRange, 0},
+        {u"-1", 0, 100, false, FigureFault::OutOfRange, 0},
+        {u"99999999999", 0, 32767, false, FigureFault::OutOfRange, 0},
+        {u"10%", 0, 100, false, FigureFault::NotAFigure, 0},
+        {u"2.5", 1, 10, true, FigureFault::NotAFigure, 0},  // a count has no fraction
+        {u"2.5", 1, 10, false, FigureFault::None, 2},
+        {u"1,000", 1, 32767, true, FigureFault::None, 1000},
+    };
+    for (const auto& c : cases) {
+        const text::FigureRead r = text::readFigure(QString::fromUtf16(c.in), c.min, c.max, c.whole);
+        EXPECT_EQ(int(r.fault), int(c.fault)) << QString::fromUtf16(c.in).toStdString();
+        EXPECT_EQ(r.value, c.value) << QString::fromUtf16(c.in).toStdString();
+    }
+    EXPECT_EQ(text::figureMessage(QStringLiteral("単価"), FigureFault::NotAFigure), QStringLiteral("単価が正しくありません"));
+    EXPECT_EQ(text::figureMessage(QStringLiteral("消費税率"), FigureFault::OutOfRange),
+              QStringLiteral("消費税率の値が範囲を超えています"));
+}
+
+TEST(TextFigure, ValueKeepsTheFraction) {
+    const struct {
+        const char16_t* in;
+        std::optional<double> out;
+    } cases[] = {{u"12.25", 12.25}, {u"1,234.5", 1234.5}, {u"１２．５", 12.5}, {u"-0.5", -0.5},
+                 {u"", 0.0},        {u"12mm", std::nullopt}, {u"1,2.5", std::nullopt}, {u"7", 7.0}};
+    for (const auto& c : cases) EXPECT_EQ(text::figureValue(QString::fromUtf16(c.in)), c.out) << QString::fromUtf16(c.in).toStdString();
+}
+
+// A search box reads a figure as written, and what is no figure as the
+// number it begins with.
+TEST(TextFigure, SearchNumberReadsFiguresAsWrittenAndOtherTextByItsStart) {
+    const struct {
+        const char16_t* in;
+        double out;
+    } cases[] = {{u"24,000", 24000}, {u"５", 5}, {u"１，０００", 1000}, {u"12.5", 12.5}, {u"12abc", 12},
+                 {u"", 0},           {u"abc", 0}, {u"24,00", 24}};
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(text::searchNumber(QString::fromUtf16(c.in)), c.out) << QString::fromUtf16(c.in).toStdString();
+}
+
+TEST(TextControls, EachControlCharacterBecomesABlank) {
+    EXPECT_EQ(text::withoutControls(QStringLiteral("理科\t準備室\r\n2階\n棚\r奥")), QStringLiteral("理科 準備室 2階 棚 奥"));
+    EXPECT_EQ(text::withoutControls(QStringLiteral("a\x01" "b\x7F" "c")), QStringLiteral("a b c"));
+    EXPECT_EQ(text::withoutControls(QString::fromUtf16(u"a\u2028b")), QStringLiteral("a b"));
+    EXPECT_TRUE(text::hasControl(QStringLiteral("x\ty")));
+    EXPECT_FALSE(text::hasControl(QStringLiteral("全角　空白 と ～")));
+}
+
 TEST(TextRound, HalvesGoToEven) {
     const struct {
         double in;

@@ -1,6 +1,7 @@
 #include "printing/label_layout.h"
 
 #include <QApplication>
+#include <QScreen>
 
 #include "platform/files.h"
 #include "platform/settings_store.h"
@@ -116,9 +117,11 @@ TEST_F(LabelLayout, SavingStoresTheEntriesAndRewritesLinesTwoToFourOfTheSettings
         EXPECT_EQ(QApplication::focusWidget(), w->L_WIDTH);  // Enter moved on
         retype(w->L_WIDTH, QStringLiteral("40.5mm"));
         EXPECT_EQ(w->L_WIDTH->text(), QStringLiteral("40.5mm"));  // not a plain number: left as typed
+        retype(w->L_WIDTH, QStringLiteral("40.5"));
         retype(w->L_V_COUNT, QStringLiteral("5.5"));
         EXPECT_EQ(w->L_V_COUNT->text(), QStringLiteral("5.5"));  // counts are not reformatted
-        retype(w->L_H_COUNT, QStringLiteral("4.5"));
+        retype(w->L_V_COUNT, QStringLiteral("６"));  // (a count has no fraction: 5.5 would be refused)
+        retype(w->L_H_COUNT, QStringLiteral("4"));
         EXPECT_EQ(QApplication::focusWidget(), w->L_D_COUNT);
         gui::click(w->OP_H);
         gui::click(w->OPT_L2);
@@ -134,7 +137,7 @@ TEST_F(LabelLayout, SavingStoresTheEntriesAndRewritesLinesTwoToFourOfTheSettings
     const LABEL_LAYOUT_REC& l = LABEL_LAYOUT;
     EXPECT_FLOAT_EQ(l.L_HEIGHT, 15);
     EXPECT_FLOAT_EQ(l.L_WIDTH, 40.5f);
-    EXPECT_EQ(l.L_V_COUNT, 6);  // halves to even
+    EXPECT_EQ(l.L_V_COUNT, 6);
     EXPECT_EQ(l.L_H_COUNT, 4);
     EXPECT_EQ(l.L_FLAGS, 32);
     EXPECT_EQ(l.L_D_COUNT, 3);
@@ -218,39 +221,77 @@ TEST_F(LabelLayout, StoredValuesOutsideTheChoicesOpenAsNoChoice) {
     }
 }
 
-TEST_F(LabelLayout, LettersSaveAsZeroAndNumbersTooLargeForTheFileAreRefused) {
+// What a clerk types into each size box, and what is stored or which message
+// refuses it: a figure as written (full-width too), or the box named when its
+// text is no figure or no label sheet (297 mm at its longest) could hold it.
+// A refused layout leaves the settings file and the layout as they were.
+TEST_F(LabelLayout, SizesAndCountsASheetCannotHoldAreRefusedWithTheBoxName) {
     writeSettings();
     const QByteArray fileBefore = readBytes(sew());
     const LABEL_LAYOUT_REC before = LABEL_LAYOUT;
+    struct Case {
+        ctl::TextBox* LABEL_SET::*box;
+        const char16_t* typed;
+        const char* refused;
+    };
+    const Case refused[] = {
+        {&LABEL_SET::L_HEIGHT, u"999", "ラベル高さの値が範囲を超えています"},
+        {&LABEL_SET::L_HEIGHT, u"abc", "ラベル高さが正しくありません"},
+        {&LABEL_SET::L_HEIGHT, u"12mm", "ラベル高さが正しくありません"},
+        {&LABEL_SET::L_WIDTH, u"-1", "ラベル幅の値が範囲を超えています"},
+        {&LABEL_SET::L_WIDTH, u"1,000", "ラベル幅の値が範囲を超えています"},
+        {&LABEL_SET::L_TOP, u"300", "上位置の値が範囲を超えています"},
+        {&LABEL_SET::L_LEFT, u"x", "左位置が正しくありません"},
+        {&LABEL_SET::L_V_SPAN, u"298", "ラベル間隔（縦）の値が範囲を超えています"},
+        {&LABEL_SET::L_H_SPAN, u"4..0", "ラベル間隔（横）が正しくありません"},
+        {&LABEL_SET::L_V_COUNT, u"40000", "ラベル枚数(縦)の値が範囲を超えています"},
+        {&LABEL_SET::L_V_COUNT, u"-32768", "ラベル枚数(縦)の値が範囲を超えています"},
+        {&LABEL_SET::L_V_COUNT, u"5.5", "ラベル枚数(縦)が正しくありません"},
+        // 19 labels of 12 mm with 4 mm gaps from 24 mm down reach 324 mm.
+        {&LABEL_SET::L_V_COUNT, u"19", "ラベル枚数(縦)の値が範囲を超えています"},
+        {&LABEL_SET::L_H_COUNT, u"9", "ラベル枚数(横)の値が範囲を超えています"},
+    };
     open([&](LABEL_SET* w) {
-        retype(w->L_V_COUNT, QStringLiteral("40000"));
-        msg.expect(QStringLiteral("入力値が範囲外です"));
-        gui::click(w->B_OK);
-        EXPECT_EQ(msg.lastBox().title, QStringLiteral("ラベル設定"));
-        EXPECT_TRUE(platform::FormInstance<LABEL_SET>::exists());
-        retype(w->L_V_COUNT, QStringLiteral("-32768"));
-        retype(w->L_WIDTH, QStringLiteral("1") + QString(40, u'0'));
-        msg.expect(QStringLiteral("入力値が範囲外です"));
-        gui::click(w->B_OK);
-        EXPECT_EQ(readBytes(sew()), fileBefore);
-        EXPECT_FLOAT_EQ(LABEL_LAYOUT.L_WIDTH, before.L_WIDTH);
-
-        retype(w->L_WIDTH, QStringLiteral("36"));
+        for (const Case& c : refused) {
+            QLineEdit* box = w->*(c.box);
+            const QString old = box->text();
+            SCOPED_TRACE(QString::fromUtf16(c.typed).toStdString());
+            retype(box, QString::fromUtf16(c.typed));
+            msg.expect(QString::fromUtf8(c.refused));
+            gui::click(w->B_OK);
+            EXPECT_TRUE(msg.done());
+            EXPECT_EQ(msg.lastBox().title, QStringLiteral("ラベル設定"));
+            EXPECT_TRUE(platform::FormInstance<LABEL_SET>::exists());
+            EXPECT_EQ(QApplication::focusWidget(), box);  // the keyboard goes to the refused box
+            EXPECT_EQ(readBytes(sew()), fileBefore);
+            EXPECT_FLOAT_EQ(LABEL_LAYOUT.L_HEIGHT, before.L_HEIGHT);
+            retype(box, old);
+        }
+        // The window never grows past the screen, however tall the label typed.
+        retype(w->L_HEIGHT, QStringLiteral("297"));
+        const QRect room = w->screen()->availableGeometry();
+        EXPECT_LE(w->frameGeometry().height(), room.height());
+        EXPECT_LE(w->frameGeometry().width(), room.width());
+        EXPECT_LE(w->frameGeometry().bottom(), room.bottom());
         retype(w->L_HEIGHT, QStringLiteral("abc"));
         EXPECT_EQ(w->L_HEIGHT->text(), QStringLiteral("abc"));
         // The preview stays empty: no label, no lines.
         EXPECT_TRUE(w->PRT_IMG->isVisible());
         EXPECT_TRUE(previewTexts(w).isEmpty());
         EXPECT_NE(w->PRT_IMG->pixelAt(20 * kTwipsPerMm, 3 * kTwipsPerMm), QColor(Qt::white));
+        // Figures as written: full-width, grouping commas never needed here.
+        retype(w->L_HEIGHT, QStringLiteral("１５．５"));
         retype(w->L_TOP, QStringLiteral("7"));
         EXPECT_EQ(w->L_TOP->text(), QStringLiteral("7.00"));
+        retype(w->L_V_COUNT, QStringLiteral("１０"));
         gui::click(w->B_OK);
     });
-    EXPECT_FLOAT_EQ(LABEL_LAYOUT.L_HEIGHT, 0);
+    EXPECT_FALSE(platform::FormInstance<LABEL_SET>::exists());
+    EXPECT_FLOAT_EQ(LABEL_LAYOUT.L_HEIGHT, 15.5f);
     EXPECT_FLOAT_EQ(LABEL_LAYOUT.L_TOP, 7);
-    EXPECT_EQ(LABEL_LAYOUT.L_V_COUNT, -32768);
-    EXPECT_FALSE(LABEL_LAYOUT_OK(LABEL_LAYOUT));  // and the print refuses it
-    EXPECT_TRUE(readSjisLines(sew())[1].startsWith(QStringLiteral("0,36,7,27,4,4,-32768,4,1,5")));
+    EXPECT_EQ(LABEL_LAYOUT.L_V_COUNT, 10);
+    EXPECT_TRUE(LABEL_LAYOUT_OK(LABEL_LAYOUT));
+    EXPECT_TRUE(readSjisLines(sew())[1].startsWith(QStringLiteral("15.5,36,7,27,4,4,10,4,1,5")));
 }
 
 TEST_F(LabelLayout, AFailedWriteKeepsTheOldFileAndTheNewLayoutInMemory) {

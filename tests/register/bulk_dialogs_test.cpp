@@ -2,6 +2,9 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <QtTest/QTest>
+#include <QAbstractItemView>
+
 #include "platform/files.h"
 #include "platform/forms.h"
 #include "platform/settings_store.h"
@@ -263,6 +266,36 @@ TEST_F(BulkDispose, WithoutSelectedRowsNothingChangesAndEnterWalksTheBoxes) {
         EXPECT_EQ(ZEMLO_DATA[rec].BOUT_Y, 0);
         EXPECT_EQ(chgDate(rec), QStringLiteral("2023/1/10"));
     }
+}
+
+// A click at the centre of each date box, through the window as a mouse
+// click travels, puts the keyboard there (the figures typed next go into the
+// date, not the reason); a click on the era box opens its list.
+TEST_F(BulkDispose, AClickOnEachDateBoxTakesTheKeyboardThere) {
+    select({1});
+    dispose([](A_OUT_DAY_F* d) {
+        d->activateWindow();
+        gui::type(d->MOVE_N2, QStringLiteral("破損"));
+        EXPECT_TRUE(gui::coveredControls(d).isEmpty()) << gui::coveredControls(d).join(u'\n').toStdString();
+        const struct {
+            ctl::TextBox* box;
+            const char* typed;
+        } boxes[] = {{d->BOUT_Y, "6"}, {d->BOUT_M, "2"}, {d->BOUT_D, "28"}};
+        for (const auto& b : boxes) {
+            QTest::mouseClick(b.box, Qt::LeftButton, Qt::NoModifier, b.box->rect().center());
+            EXPECT_EQ(QApplication::focusWidget(), b.box) << b.box->objectName().toStdString();
+            b.box->selectAll();
+            QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(b.typed));
+            EXPECT_EQ(b.box->text(), QString::fromLatin1(b.typed));
+        }
+        EXPECT_EQ(d->MOVE_N2->text(), QStringLiteral("破損"));
+        QTest::mouseClick(d->DP_W, Qt::LeftButton, Qt::NoModifier, d->DP_W->rect().center());
+        EXPECT_TRUE(d->DP_W->view()->isVisible());
+        d->DP_W->hidePopup();
+        gui::click(d->B_OK);
+    });
+    EXPECT_EQ(outDate(1), QStringLiteral("2024/2/28"));
+    EXPECT_EQ(ZEMLO_DATA[1].MOVE_N2, QStringLiteral("破損"));
 }
 
 TEST_F(BulkDispose, TheDateCaptionShowsWholeAndEscapeCancels) {

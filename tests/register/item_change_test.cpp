@@ -68,6 +68,32 @@ TEST_F(ItemChange, ShowsTheSelectedRowAndStepsWithinTheView) {
     EXPECT_EQ(msg.boxCount(), 0);
 }
 
+// Stored texts longer than their boxes show from their start, as the item
+// is opened and as the window steps to the next, and a price typed with
+// grouping commas is stored whole.
+TEST_F(ItemChange, LongStoredTextsShowFromTheirStartAndCommasReadWhole) {
+    const QString longNote = QStringLiteral("２学期に理科準備室の北側の棚の上から二段目へ移した。破損の有無を年度末に確かめること");
+    const QString longMaker = QStringLiteral("ミレナ理化学器械製作所株式会社 北日本支社");
+    for (qint32 i : {0, 1}) {
+        ZEMLO_DATA[size_t(i)].MSG = longNote;
+        ZEMLO_DATA[size_t(i)].MAKER = longMaker;
+    }
+    change(1, [&](A_ZEMLO_CHG* w) {
+        for (int step = 0; step < 2; ++step) {
+            SCOPED_TRACE(step);
+            ASSERT_EQ(w->MSG->text(), longNote);
+            EXPECT_EQ(w->MSG->cursorPosition(), 0);
+            ASSERT_NE(w->MAKER->lineEdit(), nullptr);
+            EXPECT_EQ(w->MAKER->lineEdit()->cursorPosition(), 0);
+            if (step == 0) gui::click(w->BT_INC);
+        }
+        gui::type(w->B_MONY, QStringLiteral("24,000"));
+        EXPECT_EQ(w->MONY_T->text(), QStringLiteral("26,400"));
+        gui::click(w->B_ESC);
+    });
+    EXPECT_EQ(ZEMLO_DATA[1].B_MONY, 24000);
+}
+
 TEST_F(ItemChange, EditsAreSavedWhenSteppingAndOnClose) {
     // A filtered view of two rows: records 2 and 0.
     ZEMLO_INDEX[0] = {2, 0};

@@ -261,7 +261,7 @@ TEST_F(ItemListTest, NoHitsCountNothingAndOddTextNeverBreaks) {
         int hits;
     };
     const Odd odd[] = {
-        {u"３", u"", u"", 14},                       // full-width digits read as no year
+        {u"３", u"", u"", 2},                        // full-width digits read as the year they are
         {u"99999", u"", u"", 0},                     // an era year out of range
         {u"", u"99999999999999999999999", u"", 0},   // a huge amount
         {u"", u"-5", u"", 14},                       // a negative amount is no filter

@@ -231,6 +231,79 @@ TEST_F(Registration, CountsAndValuesBeyondTheirFieldsAreRefused) {
     EXPECT_EQ(ZEMLO_COUNT, 3);
 }
 
+// What a clerk types into each figure box of the entry, and what is stored
+// or which message refuses it: grouping commas and full-width digits read as
+// the whole figure; letters, stray commas, negatives and figures beyond the
+// box's field or rule are refused with the box's name, and nothing is stored.
+TEST_F(Registration, FigureBoxesStoreTheWholeFigureOrRefuseWithTheBoxName) {
+    struct Case {
+        QString ZEMLO_IN_FORM::*field;
+        const char16_t* typed;
+        qint64 stored;        // the record's field when registered
+        const char* refused;  // else the message
+    } cases[] = {
+        {&ZEMLO_IN_FORM::B_MONY, u"24,000", 24000, nullptr},
+        {&ZEMLO_IN_FORM::B_MONY, u"1,234,567", 1234567, nullptr},
+        {&ZEMLO_IN_FORM::B_MONY, u"２４，０００", 24000, nullptr},
+        {&ZEMLO_IN_FORM::B_MONY, u"24000", 24000, nullptr},
+        {&ZEMLO_IN_FORM::B_MONY, u" 980 ", 980, nullptr},
+        {&ZEMLO_IN_FORM::B_MONY, u"1200.5", 1200, nullptr},  // halves to even
+        {&ZEMLO_IN_FORM::B_MONY, u"24,00", 0, "単価が正しくありません"},
+        {&ZEMLO_IN_FORM::B_MONY, u"24.000.5", 0, "単価が正しくありません"},
+        {&ZEMLO_IN_FORM::B_MONY, u"2万4千", 0, "単価が正しくありません"},
+        {&ZEMLO_IN_FORM::B_MONY, u"24000円", 0, "単価が正しくありません"},
+        {&ZEMLO_IN_FORM::B_MONY, u"abc", 0, "単価が正しくありません"},
+        {&ZEMLO_IN_FORM::B_MONY, u"2,147,483,648", 0, "単価の値が範囲を超えています"},
+        {&ZEMLO_IN_FORM::B_COUNT, u"1,000", 1000, nullptr},
+        {&ZEMLO_IN_FORM::B_COUNT, u"１２", 12, nullptr},
+        {&ZEMLO_IN_FORM::B_COUNT, u"abc", 0, "数量が正しくありません"},
+        {&ZEMLO_IN_FORM::B_COUNT, u"-3", 0, "数量が正しくありません"},
+        {&ZEMLO_IN_FORM::B_COUNT, u"－３", 0, "数量が正しくありません"},
+        {&ZEMLO_IN_FORM::B_COUNT, u"40,000", 0, "数量の値が範囲を超えています"},
+        {&ZEMLO_IN_FORM::TAX, u"１０", 10, nullptr},
+        {&ZEMLO_IN_FORM::TAX, u"8", 8, nullptr},
+        {&ZEMLO_IN_FORM::TAX, u"100", 100, nullptr},
+        {&ZEMLO_IN_FORM::TAX, u"101", 0, "消費税率の値が範囲を超えています"},
+        {&ZEMLO_IN_FORM::TAX, u"99999999999", 0, "消費税率の値が範囲を超えています"},
+        {&ZEMLO_IN_FORM::TAX, u"-8", 0, "消費税率の値が範囲を超えています"},
+        {&ZEMLO_IN_FORM::TAX, u"10%", 0, "消費税率が正しくありません"},
+        {&ZEMLO_IN_FORM::BY_Y, u"６", 6, nullptr},
+        {&ZEMLO_IN_FORM::BY_Y, u"6年", 0, "年度が正しくありません"},
+        {&ZEMLO_IN_FORM::B_NO, u"1,2", 0, "番号が正しくありません"},
+        {&ZEMLO_IN_FORM::B_NOS, u"x", 0, "枝番が正しくありません"},
+        {&ZEMLO_IN_FORM::BIN_D, u"2O", 0, "購入年月日が正しくありません"},  // a letter O
+    };
+    for (const Case& c : cases) {
+        const QString typed = QString::fromUtf16(c.typed);
+        SCOPED_TRACE(typed.toStdString());
+        ZEMLO_COUNT = 0;
+        ZEMLO_IN_FORM f = beaker();
+        f.*(c.field) = typed;
+        if (c.refused) msg.expect(QString::fromUtf8(c.refused), ui::vbYes);
+        const bool stored = reg(f);
+        if (c.refused) {
+            EXPECT_FALSE(stored);
+            EXPECT_EQ(ZEMLO_COUNT, 0);
+            EXPECT_TRUE(msg.done());
+            continue;
+        }
+        ASSERT_TRUE(stored);
+        const ZEMLO_REC& r = ZEMLO_DATA[0];
+        if (c.field == &ZEMLO_IN_FORM::B_MONY) {
+            EXPECT_EQ(r.B_MONY, c.stored);
+        }
+        if (c.field == &ZEMLO_IN_FORM::B_COUNT) {
+            EXPECT_EQ(ZEMLO_COUNT, c.stored);
+        }
+        if (c.field == &ZEMLO_IN_FORM::TAX) {
+            EXPECT_EQ(r.TAX, c.stored);
+        }
+        if (c.field == &ZEMLO_IN_FORM::BY_Y) {
+            EXPECT_EQ(r.BY_Y, c.stored);
+        }
+    }
+}
+
 TEST_F(Registration, ItemLimitAllowsThirtyThousandAndOne) {
     ZEMLO_COUNT = 29999;
     ZEMLO_SORTED = ZEMLO_COUNT;
@@ -417,6 +490,44 @@ TEST_F(RegistrationChange, OutDatesKeepTheOutCountInStep) {
     f.BOUT_D = QStringLiteral("30");
     msg.expect(QStringLiteral("廃棄移設年月日が正しくありません"));
     EXPECT_FALSE(ZEMLO_CHG_CHECK(f));
+}
+
+// The change window's figure boxes read and refuse as the entry's do.
+TEST_F(RegistrationChange, FigureBoxesStoreTheWholeFigureOrRefuseWithTheBoxName) {
+    const qint32 a = addItem(5, 6, 1, 1);
+    link();
+    struct Case {
+        QString ZEMLO_CHG_FORM::*field;
+        const char16_t* typed;
+        const char* refused;
+    } cases[] = {
+        {&ZEMLO_CHG_FORM::B_MONY, u"24,000", nullptr},
+        {&ZEMLO_CHG_FORM::B_MONY, u"２４，０００", nullptr},
+        {&ZEMLO_CHG_FORM::B_MONY, u"24,00", "単価が正しくありません"},
+        {&ZEMLO_CHG_FORM::B_MONY, u"９９９９９９９９９９９", "単価の値が範囲を超えています"},
+        {&ZEMLO_CHG_FORM::TAX, u"１０", nullptr},
+        {&ZEMLO_CHG_FORM::TAX, u"150", "消費税率の値が範囲を超えています"},
+        {&ZEMLO_CHG_FORM::NO_KY, u"1x", "分類･教科番号が正しくありません"},
+        {&ZEMLO_CHG_FORM::BOUT_Y, u"six", "廃棄移設年月日が正しくありません"},
+        {&ZEMLO_CHG_FORM::BIN_M, u"5月", "購入年月日が正しくありません"},
+    };
+    for (const Case& c : cases) {
+        const QString typed = QString::fromUtf16(c.typed);
+        SCOPED_TRACE(typed.toStdString());
+        ZEMLO_CHG_FORM f = formOf(a);
+        f.*(c.field) = typed;
+        if (c.refused) msg.expect(QString::fromUtf8(c.refused));
+        EXPECT_EQ(ZEMLO_CHG_CHECK(f), c.refused == nullptr);
+        EXPECT_TRUE(msg.done());
+        if (c.refused) continue;
+        ZEMLO_CHG_SET(f, a, false);
+        if (c.field == &ZEMLO_CHG_FORM::B_MONY) {
+            EXPECT_EQ(ZEMLO_DATA[a].B_MONY, 24000);
+        }
+        if (c.field == &ZEMLO_CHG_FORM::TAX) {
+            EXPECT_EQ(ZEMLO_DATA[a].TAX, 10);
+        }
+    }
 }
 
 TEST_F(RegistrationChange, ChangedKeyStampsBothEntriesAndNumberLowersTheWatermark) {

@@ -147,6 +147,46 @@ TEST_F(SettingsWindow, RefusesShortOrNonNumericSchoolDataAndAnEmptyFolder) {
     EXPECT_TRUE(msg.done());
 }
 
+// What a clerk types as the tax rate, and what is stored or which message
+// refuses it; a refused rate writes no settings file and keeps the old rate,
+// which every later registration and plan would propose.
+TEST_F(SettingsWindow, TheTaxRateIsReadAsWrittenOrRefusedWithTheBoxName) {
+    const struct {
+        const char16_t* typed;
+        int stored;
+        const char* refused;
+    } cases[] = {
+        {u"１０", 10, nullptr},  {u"8", 8, nullptr},          {u"100", 100, nullptr},
+        {u"0", 0, nullptr},      {u"", 0, nullptr},
+        {u"99999999999", 0, "消費税率の値が範囲を超えています"},
+        {u"101", 0, "消費税率の値が範囲を超えています"},
+        {u"-5", 0, "消費税率の値が範囲を超えています"},
+        {u"10%", 0, "消費税率が正しくありません"},
+        {u"abc", 0, "消費税率が正しくありません"},
+    };
+    for (const auto& c : cases) {
+        const QString typed = QString::fromUtf16(c.typed);
+        SCOPED_TRACE(typed.toStdString());
+        QFile::remove(prgPath("ZEMLO2.SEW"));
+        TAX_RATE = 7;
+        USER_SET* w = open();
+        gui::type(w, "TAX", typed);
+        if (c.refused) msg.expect(QString::fromUtf8(c.refused));
+        gui::click(w, "OK");
+        EXPECT_TRUE(msg.done());
+        if (c.refused) {
+            EXPECT_FALSE(w->isUnloaded());
+            EXPECT_EQ(msg.lastBox().title, QStringLiteral("環境設定"));
+            EXPECT_EQ(TAX_RATE, 7);
+            EXPECT_FALSE(QFile::exists(prgPath("ZEMLO2.SEW")));
+            gui::click(w, "ESC");
+            continue;
+        }
+        EXPECT_TRUE(w->isUnloaded());
+        EXPECT_EQ(TAX_RATE, c.stored);
+    }
+}
+
 TEST_F(SettingsWindow, AsksOnceBeforeCreatingMissingDataFolders) {
     const QString target = dataPath("年度/備品");
     // No: nothing is created and nothing taken over.
@@ -198,6 +238,9 @@ TEST_F(SettingsWindow, CorrectionsStayWithinWhatTheSpinBarsShow) {
     emit w->V_Y->editingFinished();
     EXPECT_EQ(w->V_Y->text(), QStringLiteral("-0.3"));
     EXPECT_EQ(w->VS_VY->value(), 3);
+    gui::type(w, "V_X", QStringLiteral("－１．５"));  // as a Japanese input method types it
+    emit w->V_X->editingFinished();
+    EXPECT_EQ(w->V_X->text(), QStringLiteral("-1.5"));
     gui::type(w, "H_Y", QStringLiteral("-25"));  // typed and not left: OK limits it too
     gui::click(w, "OK");
     EXPECT_FLOAT_EQ(PRT_ADJ[2], 10.0f);

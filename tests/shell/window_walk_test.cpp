@@ -2,8 +2,9 @@
 // the program has after its start: every kind of the form switch, every
 // dialog of the menus, the windows the item list opens, and then every other
 // window type of the program. Each window is checked as it shows: every
-// caption whole with the installed fonts, every visible enabled button and
-// box reached by a click on its centre (no other control lies over it), and
+// caption whole with the installed fonts, every visible enabled control that
+// takes input (buttons, boxes, lists, scroll bars, drawn grids) reached by a
+// click on its face, centre and edges (no other control lies over it), and
 // a screenshot under screenshots/windows/, named after the window's file. New windows join the walk by
 // themselves through the form switch, the menus, the item list's plug-ins and FormInstance; the windows
 // map (docs/windows.md) must name each with its file, and name no window the walk does not meet.
@@ -40,6 +41,9 @@ namespace {
 // sort lies wholly beneath ソート and is reached by a double-click on the
 // caption of the first category level.
 const QString kSortUnderSort = QStringLiteral("A_ZEMLO_LIST: B_SORT2 \"ソート２\" under B_SORT");
+// The item list's sub-subject box lies wholly beneath the wide subject box
+// until a subject with sub-subjects narrows that box and shows it.
+const QString kSubSubjectUnderSubject = QStringLiteral("A_ZEMLO_LIST: KYOUKA2 \"\" under KYOUKA");
 
 class WindowWalk : public StartFixture {
 protected:
@@ -69,7 +73,7 @@ protected:
             !kClosingFocusAllowed.contains(f->Name()))
             faults_ << QStringLiteral("focus on a closing button: ") + seen;
         for (const QString& fault : gui::coveredControls(f))
-            if (!fault.startsWith(kSortUnderSort)) faults_ << fault;
+            if (!fault.startsWith(kSortUnderSort) && fault != kSubSubjectUnderSubject) faults_ << fault;
         gui::shot(f, QStringLiteral("windows/") + shotName(f->Name()));
     }
     // The window's shot is named after its file, as the map gives it.
@@ -108,7 +112,8 @@ TEST_F(WindowWalk, EveryWindowShowsEveryCaptionWholeAndEveryButtonUncovered) {
     reg::SaveSetting("ZEMLO", "SCHOOL", "DIR_ME", home("old"));
     ASSERT_TRUE(start());
     EXPECT_FALSE(w->isMaximized());
-    for (const QString& fault : gui::coveredControls(w)) faults_ << fault;
+    for (const QString& fault : gui::coveredControls(w))
+        if (!fault.startsWith(kSortUnderSort) && fault != kSubSubjectUnderSubject) faults_ << fault;
     msg.setLenient(true);
     watchWindows();
     // Two items disposed of, so that the list of disposed items opens.

@@ -4,7 +4,10 @@
 #include <QStyleOption>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
 #include <QAbstractSpinBox>
+#include <algorithm>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -253,6 +256,31 @@ void whenShownRaw(std::function<QWidget*()> lookup, std::function<void(QWidget*)
     timer->start();
 }
 
+namespace {
+// A control the clerk clicks, types into or scrolls: buttons, check boxes and
+// options, text boxes, combo boxes, lists and grids, scroll bars, spin boxes,
+// and any drawn pane that takes the keyboard on a click.
+bool takesInput(const QWidget* w) {
+    if (qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QComboBox*>(w) ||
+        qobject_cast<const QAbstractSlider*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+        qobject_cast<const QAbstractItemView*>(w) || qobject_cast<const QTextEdit*>(w) ||
+        qobject_cast<const QPlainTextEdit*>(w))
+        return true;
+    // The text field of a combo or spin box is a part of that box.
+    if (qobject_cast<const QComboBox*>(w->parentWidget()) || qobject_cast<const QAbstractSpinBox*>(w->parentWidget()))
+        return false;
+    if (qobject_cast<const QLineEdit*>(w)) return true;
+    // A scroll area's own viewport is reached through the area.
+    if (qobject_cast<const QAbstractScrollArea*>(w->parentWidget())) return false;
+    return (w->focusPolicy() & Qt::ClickFocus) && !w->isWindow();
+}
+
+QString captionOf(const QWidget* w) {
+    if (auto* b = qobject_cast<const QAbstractButton*>(w)) return b->text();
+    return QString();
+}
+}  // namespace
+
 QStringList coveredControls(QWidget* window) {
     QStringList out;
     auto name = [](const QWidget* w) {
@@ -260,20 +288,29 @@ QStringList coveredControls(QWidget* window) {
         const QString n = w->objectName();
         return (n.isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : n);
     };
-    for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+    for (QWidget* c : window->findChildren<QWidget*>()) {
         // Controls of another window inside this one (an MDI child) are that window's.
-        if (b->window() != window->window() || !b->isVisibleTo(window) || !b->isEnabled()) continue;
-        const QPoint centre = b->mapTo(window, b->rect().center());
-        // A centre cut off by the window's edge or a parent's (a part of the
-        // window shown only on demand) is out of sight, not covered.
-        bool inSight = true;
-        for (QWidget* p = b->parentWidget(); p && inSight; p = p == window ? nullptr : p->parentWidget())
-            inSight = p->rect().contains(p->mapFrom(window, centre));
-        if (!inSight) continue;
-        QWidget* hit = window->childAt(centre);
-        if (hit == b || (hit && b->isAncestorOf(hit))) continue;
-        out << name(window) + QStringLiteral(": ") + name(b) + QStringLiteral(" \"") + b->text() +
-                   QStringLiteral("\" under ") + name(hit);
+        if (c->window() != window->window() || !c->isVisibleTo(window) || !c->isEnabled() || !takesInput(c)) continue;
+        // The face: its centre and a point just inside each edge's middle.
+        const QRect r = c->rect();
+        const int inX = std::min(3, r.width() / 4), inY = std::min(3, r.height() / 4);
+        const QPoint centre = r.center();
+        const QPoint face[] = {centre, {r.left() + inX, centre.y()}, {r.right() - inX, centre.y()},
+                               {centre.x(), r.top() + inY}, {centre.x(), r.bottom() - inY}};
+        for (const QPoint& at : face) {
+            const QPoint p = c->mapTo(window, at);
+            // A point cut off by the window's edge or a parent's (a part of the
+            // window shown only on demand) is out of sight, not covered.
+            bool inSight = true;
+            for (QWidget* q = c->parentWidget(); q && inSight; q = q == window ? nullptr : q->parentWidget())
+                inSight = q->rect().contains(q->mapFrom(window, p));
+            if (!inSight) continue;
+            QWidget* hit = window->childAt(p);
+            if (hit == c || (hit && c->isAncestorOf(hit))) continue;
+            out << name(window) + QStringLiteral(": ") + name(c) + QStringLiteral(" \"") + captionOf(c) +
+                       QStringLiteral("\" under ") + name(hit);
+            break;
+        }
     }
     return out;
 }

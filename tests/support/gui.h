@@ -109,12 +109,14 @@ bool focusMarked(const QWidget* w);
 // Returns the file path.
 QString shot(QWidget* w, const QString& name);
 
-// The buttons and boxes of a window that a click on their centre does not
-// reach: for every visible, enabled button, check box and option of
-// `window`, the control the window finds under the centre must be that
-// control (or a part of it). A control whose centre the window's edge or a
-// parent's cuts off is out of sight and not counted. One line per covered
-// control: "window: control "caption" under other".
+// The controls of a window that a click on their face does not reach: for
+// every visible, enabled control that takes input (buttons, check boxes,
+// options, text boxes, combo boxes, lists, scroll bars, spin boxes, drawn
+// panes that take the keyboard), the control the window finds under its
+// centre and under a point just inside the middle of each edge must be that
+// control (or a part of it). A point that the window's edge or a parent's
+// cuts off is out of sight and not counted. One line per covered control:
+// "window: control "caption" under other".
 QStringList coveredControls(QWidget* window);
 
 }  // namespace gui
