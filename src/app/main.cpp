@@ -1,8 +1,10 @@
 #include <QApplication>
+#include <QSessionManager>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/end_signals.h"
 #include "platform/forms.h"
 #include "platform/pane.h"
 #include "platform/qt_backend.h"
@@ -60,6 +62,14 @@ int main(int argc, char** argv) {
     MAIN_F w;
     if (!w.MDIForm_Load()) return 0;  // refused before any window shows
     QObject::connect(&w, &MAIN_F::programEnded, &app, &QApplication::quit, Qt::QueuedConnection);
+    // A logout, a shutdown or Ctrl+C ends the program as 終了 does.
+    endsignals::install([&w](int) { w.END_UNATTENDED(); });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &w, [&w](QSessionManager& manager) {
+        w.END_OF_SESSION(manager.allowsInteraction(), [&manager] { manager.cancel(); });
+        manager.release();
+    });
     w.show();
-    return app.exec();
+    const int code = app.exec();
+    endsignals::uninstall();
+    return code;
 }

@@ -9,6 +9,7 @@
 #include "platform/csv.h"
 #include "platform/drives.h"
 #include "platform/files.h"
+#include "platform/folder_lock.h"
 #include "platform/program_info.h"
 #include "platform/settings_store.h"
 #include "platform/shortcut.h"
@@ -68,6 +69,7 @@ bool PROGRAM_ENDED() { return g_ended; }
 void END_PROGRAM(int code) {
     g_ended = true;
     instance::release();
+    folderlock::release();
     if (g_endHook) {
         g_endHook(code);
         return;
@@ -123,6 +125,43 @@ qint16 START_CHECK() {
     if (DRIVE_MODE == 1 && reg::GetSetting(ZEMLO2_APP, kSchool, kRunFlag) == kRun)
         reg::SaveSetting(ZEMLO2_APP, kSchool, kRunFlag, QString());
     return 1;
+}
+
+// ---------------------------------------------------------------- data folder
+qint16 DATA_DIR_HOLD() {
+    if (DATA_DIR.isEmpty()) return 1;
+    const folderlock::Look look = folderlock::inspect(DATA_DIR);
+    switch (look.state) {
+    case folderlock::State::Free:
+        return folderlock::take(DATA_DIR, false) || folderlock::inspect(DATA_DIR).state == folderlock::State::Free
+                   ? 1
+                   : DATA_DIR_HOLD();  // another program took it in the same moment
+    case folderlock::State::Ours:
+        folderlock::take(DATA_DIR, false);
+        return 1;
+    case folderlock::State::Stale:
+        folderlock::take(DATA_DIR, true);  // its program has ended
+        return 1;
+    case folderlock::State::Live:
+    case folderlock::State::Elsewhere:
+        break;
+    }
+    const folderlock::Holder& h = look.holder;
+    const bool here = look.state == folderlock::State::Live;
+    QString who = here ? QStringLiteral("このコンピュータ") : QStringLiteral("コンピュータ「") + h.computer + QStringLiteral("」");
+    if (!h.user.isEmpty()) who += QStringLiteral("のユーザー「") + h.user + QStringLiteral("」");
+    QString prompt = QStringLiteral("データフォルダ（") + QDir::toNativeSeparators(DATA_DIR) + QStringLiteral("）は、") + who +
+                     QStringLiteral("の") + program::kTitle + QStringLiteral("が");
+    if (h.since.isValid()) prompt += h.since.toString(QStringLiteral("yyyy/MM/dd HH:mm")) + QStringLiteral("から");
+    prompt += QStringLiteral("使用しています。\r");
+    if (!here)
+        prompt += QStringLiteral("（そのコンピュータの") + program::kTitle +
+                  QStringLiteral("が正しく終了しなかったときも、このように表示されます。終了していることが確かなときは"
+                                 "「いいえ」で続けてください。）\r");
+    prompt += QStringLiteral("\r") + program::kTitle + QStringLiteral("は複数実行しないでください、実行を中止しますか？");
+    if (ui::MsgBox(prompt, ui::vbYesNo + int(ui::vbQuestion), ui::kTitle) == ui::vbYes) return -1;
+    folderlock::take(DATA_DIR, true);
+    return 2;
 }
 
 // ---------------------------------------------------------------- export

@@ -18,6 +18,18 @@ inline const QString PROGRAM_LNK_NAME = QStringLiteral("ゼムロ２.desktop");
 // program before any window shows, saving and exporting nothing.
 qint16 START_CHECK();
 
+// The data folder held by this program alone while it works there: the lock
+// file of platform/folder_lock.h is taken before anything is written in
+// DATA_DIR. Where another running program holds the folder (on this
+// computer, or on another one, which may also have ended without giving it
+// up) the clerk is told who holds it and since when, in the words of the
+// one-copy rule, and chooses: 1 the folder is this program's alone, 2 the
+// clerk chose to go on beside the other program (the lock is taken over;
+// the check of files changed outside stands between them), -1 the clerk
+// chose to stop (the caller ends the program; nothing has been written).
+// A folder that cannot take the lock file (read-only medium) goes on as 1.
+qint16 DATA_DIR_HOLD();
+
 // Exports the program's sections to ZEMLO2.SIN (clearing the running mark
 // first); in portable mode then removes them from the store. Never reports.
 void SIN_FILE_SAVE();

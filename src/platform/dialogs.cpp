@@ -104,6 +104,7 @@ QString withExtension(const QString& path, const QString& qtFilterEntry) {
 }
 
 std::optional<QString> InputBox(const QString& prompt, const QString& title, const QString& defaultText) {
+    if (ui::unattended()) return std::nullopt;  // nobody answers: as if cancelled
     platform::QuestionScope question;
     if (g_hooks.input) return g_hooks.input(prompt, title, defaultText);
     bool ok = false;
@@ -114,6 +115,7 @@ std::optional<QString> InputBox(const QString& prompt, const QString& title, con
 }
 
 QString OpenFile(const QString& title, const QString& folder, const QString& filter) {
+    if (ui::unattended()) return QString();  // nobody answers: as if cancelled
     platform::QuestionScope question;
     if (g_hooks.file) return g_hooks.file(QStringLiteral("open"), title, folder, filter);
     QFileDialog d(platform::dialogParent(), title, folder, qtFilter(filter));
@@ -125,6 +127,7 @@ QString OpenFile(const QString& title, const QString& folder, const QString& fil
 }
 
 QString SaveFile(const QString& title, const QString& folder, const QString& filter, SaveName name) {
+    if (ui::unattended()) return QString();  // nobody answers: as if cancelled
     platform::QuestionScope question;
     if (g_hooks.file) {
         const QString typed = g_hooks.file(QStringLiteral("save"), title, folder, filter);
@@ -148,6 +151,7 @@ QString SaveFile(const QString& title, const QString& folder, const QString& fil
 }
 
 QString ChooseFolder(const QString& title, const QString& folder) {
+    if (ui::unattended()) return QString();  // nobody answers: as if cancelled
     platform::QuestionScope question;
     if (g_hooks.file) return g_hooks.file(QStringLiteral("folder"), title, folder, QString());
     QFileDialog d(platform::dialogParent(), title, folder);
@@ -203,6 +207,7 @@ private:
 }  // namespace
 
 bool PrinterSetup(const QString& title, const QString& pdfProposal) {
+    if (ui::unattended()) return false;  // nobody answers: as if cancelled
     platform::QuestionScope question;
     if (g_hooks.printer) return g_hooks.printer(title);
     QPrinter printer(QPrinter::HighResolution);

@@ -1,5 +1,7 @@
 #include "platform/file_util.h"
 
+#include <algorithm>
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -9,14 +11,26 @@
 
 namespace fileutil {
 
-QString locate(const QString& folder, const QString& name) {
+QStringList sameNames(const QString& folder, const QString& name) {
     const QDir dir(folder);
-    const QString exact = dir.filePath(name);
-    if (QFileInfo::exists(exact)) return exact;
+    QStringList found;
     const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& e : entries)
-        if (e.compare(name, Qt::CaseInsensitive) == 0) return dir.filePath(e);
-    return exact;
+        if (e.compare(name, Qt::CaseInsensitive) == 0) found << e;
+    if (found.size() < 2) return found;
+    // The newest first; of two with the same time, the one spelt as asked.
+    std::stable_sort(found.begin(), found.end(), [&dir, &name](const QString& a, const QString& b) {
+        const QDateTime ta = QFileInfo(dir.filePath(a)).lastModified(), tb = QFileInfo(dir.filePath(b)).lastModified();
+        if (ta != tb) return ta > tb;
+        return a == name && b != name;
+    });
+    return found;
+}
+
+QString locate(const QString& folder, const QString& name) {
+    const QDir dir(folder);
+    const QStringList found = sameNames(folder, name);
+    return dir.filePath(found.isEmpty() ? name : found.front());
 }
 
 bool fileExists(const QString& folder, const QString& name) { return QFileInfo(locate(folder, name)).isFile(); }

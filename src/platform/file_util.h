@@ -9,9 +9,15 @@
 namespace fileutil {
 
 // The path of `name` inside `folder`: the entry whose name equals `name`
-// exactly or, failing that, without regard to case; `folder`/`name` when
-// there is none (the path to create).
+// without regard to case; `folder`/`name` when there is none (the path to
+// create). Where the folder holds twins whose names differ only in letter
+// case (a register copied in under lower-case names beside the old one),
+// the newest of them (by modification time; at the same time the one spelt
+// exactly as `name`).
 QString locate(const QString& folder, const QString& name);
+// The entries of `folder` named `name` without regard to case, the one
+// locate() gives first.
+QStringList sameNames(const QString& folder, const QString& name);
 // True when `folder` holds a regular file named `name` (any case).
 bool fileExists(const QString& folder, const QString& name);
 

@@ -100,6 +100,8 @@ namespace {
 QPointer<QWidget> g_frame;
 QPointer<QMdiArea> g_mdi;
 QList<Form*> g_all;       // every live window object
+// The nested loops of windows shown modally that have not returned yet.
+int g_modalLoops = 0;
 QList<Form*> g_loaded;    // loaded, oldest first
 QPointer<Form> g_activeForm;
 QIcon g_icon;
@@ -405,9 +407,13 @@ void Form::ShowModal() {
     QPointer<Form> self(this);
     QEventLoop loop;
     modalLoop_ = &loop;
+    ++g_modalLoops;
     loop.exec(QEventLoop::DialogExec);
+    --g_modalLoops;
     if (self) self->modalLoop_ = nullptr;
 }
+
+int Form::modalLoopsRunning() { return g_modalLoops; }
 
 bool Form::Unload(int mode) {
     if (!loaded_ || unloaded_) return true;

@@ -153,6 +153,9 @@ public:
     static QMdiArea* mdiArea();
     // Every window loaded now, oldest first.
     static QList<Form*> loadedForms();
+    // How many windows shown modally are still inside ShowModal (a window
+    // unloaded there counts until its loop has returned to its opener).
+    static int modalLoopsRunning();
     // Tests: deletes every window without running its unload handlers.
     static void destroyAllForTests();
     // Tests: called with every window as it shows (nullptr: none).

@@ -117,15 +117,6 @@ std::vector<BoxButton> boxButtons(int style) {
     }
 }
 
-int defaultAnswer(int style) {
-    const auto buttons = boxButtons(style);
-    size_t i = 0;
-    if (style & ui::vbDefaultButton3) i = 2;
-    else if (style & ui::vbDefaultButton2) i = 1;
-    if (i >= buttons.size()) i = 0;
-    return buttons[i].answer;
-}
-
 QString boxText(const QString& prompt) {
     QString t = prompt;
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -180,6 +171,9 @@ int QtBackend::msgBox(const QString& prompt, int style, const QString& title) {
         QuestionScope question;
         box.exec();
     }
+    // Closed because the program ends while nobody can answer (a logout):
+    // answered as the boxes asked from then on are.
+    if (box.property(kClosedUnattended).toBool()) return ui::answerUnattended(prompt, style);
     QAbstractButton* clicked = box.clickedButton();
     for (size_t i = 0; i < made.size(); ++i)
         if (made[i] == clicked) return buttons[i].answer;

@@ -65,7 +65,10 @@ struct BoxButton {
 std::vector<BoxButton> boxButtons(int style);
 // The answer of the default button of a style (first button unless the
 // style names the second or third).
-int defaultAnswer(int style);
+inline int defaultAnswer(int style) { return ui::defaultAnswer(style); }
+// The property a message box open when the program began to end unattended
+// is given as it is closed (the box then answers as ui::answerUnattended).
+inline constexpr char kClosedUnattended[] = "zemloClosedUnattended";
 // Message text as a box shows it: CR LF and lone CR become line breaks.
 QString boxText(const QString& prompt);
 

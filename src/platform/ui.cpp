@@ -2,6 +2,9 @@
 #include "platform/ui_question_open.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "platform/seams.h"
 
@@ -50,7 +53,74 @@ int g_doEventsDepth = 0;
 int g_msgBoxDepth = 0;
 }  // namespace
 
+namespace {
+bool g_unattended = false;
+int g_unattendedAnswer = 0;  // 0: the default button
+QStringList g_unattendedLog;
+[[maybe_unused]] const bool unattendedSeamReset = seams::onReset([] {
+    g_unattended = false;
+    g_unattendedAnswer = 0;
+    g_unattendedLog.clear();
+});
+
+QString answerText(int answer) {
+    switch (answer) {
+        case vbOK: return QStringLiteral("OK");
+        case vbCancel: return QStringLiteral("キャンセル");
+        case vbAbort: return QStringLiteral("中止");
+        case vbRetry: return QStringLiteral("再試行");
+        case vbIgnore: return QStringLiteral("無視");
+        case vbYes: return QStringLiteral("はい");
+        case vbNo: return QStringLiteral("いいえ");
+    }
+    return QString();
+}
+
+// The answers of a style's buttons, in the order they stand.
+std::vector<int> answersOf(int style) {
+    switch (style & 7) {
+        case vbOKCancel: return {vbOK, vbCancel};
+        case vbAbortRetryIgnore: return {vbAbort, vbRetry, vbIgnore};
+        case vbYesNoCancel: return {vbYes, vbNo, vbCancel};
+        case vbYesNo: return {vbYes, vbNo};
+        case vbRetryCancel: return {vbRetry, vbCancel};
+        default: return {vbOK};
+    }
+}
+}  // namespace
+
+int defaultAnswer(int style) {
+    const std::vector<int> answers = answersOf(style);
+    size_t i = 0;
+    if (style & vbDefaultButton3) i = 2;
+    else if (style & vbDefaultButton2) i = 1;
+    return answers[i < answers.size() ? i : 0];
+}
+
+void setUnattended(bool on) { g_unattended = on; }
+bool unattended() { return g_unattended; }
+
+int answerUnattended(const QString& prompt, int style) {
+    const std::vector<int> answers = answersOf(style);
+    int a = defaultAnswer(style);
+    if (g_unattendedAnswer && std::find(answers.begin(), answers.end(), g_unattendedAnswer) != answers.end())
+        a = g_unattendedAnswer;
+    QString text = prompt;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    QString line = QStringLiteral("「") + text.trimmed() + QStringLiteral("」");
+    if (answers.size() > 1) line += QStringLiteral("→ ") + answerText(a);
+    g_unattendedLog << line;
+    return a;
+}
+
+QStringList takeUnattendedAnswers() { return std::exchange(g_unattendedLog, {}); }
+
+UnattendedAnswer::UnattendedAnswer(int answer) : before_(g_unattendedAnswer) { g_unattendedAnswer = answer; }
+UnattendedAnswer::~UnattendedAnswer() { g_unattendedAnswer = before_; }
+
 int MsgBox(const QString& prompt, int style, const QString& title) {
+    if (g_unattended) return answerUnattended(prompt, style);
     struct Depth {
         Depth() { ++g_msgBoxDepth; }
         ~Depth() { --g_msgBoxDepth; }

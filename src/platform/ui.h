@@ -4,6 +4,7 @@
 // tests install a script that records and answers every box.
 #pragma once
 #include <QString>
+#include <QStringList>
 
 namespace ui {
 
@@ -47,6 +48,34 @@ Backend* setBackend(Backend* b);
 Backend* backend();
 
 int MsgBox(const QString& prompt, int style = vbOKOnly, const QString& title = kTitle);
+// The answer of a style's default button: the first button unless the style
+// names the second or third.
+int defaultAnswer(int style);
+
+// While the program ends and nobody can answer (a logout, a shutdown, the
+// end of a terminal): every box is answered without being shown, a
+// question with the answer its asker named for that case (UnattendedAnswer)
+// or else its default button, and noted as "<text> → <answer>" for the
+// next start to tell.
+void setUnattended(bool on);
+bool unattended();
+// The answer an unattended box gets, noted; for a box that was already up
+// when the program began to end unattended as well.
+int answerUnattended(const QString& prompt, int style);
+// The boxes answered so, taken once.
+QStringList takeUnattendedAnswers();
+// The answer the questions asked while it lives get when nobody can answer
+// (where that answer is not their default button).
+class UnattendedAnswer {
+public:
+    explicit UnattendedAnswer(int answer);
+    ~UnattendedAnswer();
+    UnattendedAnswer(const UnattendedAnswer&) = delete;
+    UnattendedAnswer& operator=(const UnattendedAnswer&) = delete;
+
+private:
+    int before_;
+};
 void setBusy(bool busy);
 void DoEvents();
 // True while DoEvents lets events in: whatever runs then runs in the middle

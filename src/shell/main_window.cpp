@@ -7,6 +7,9 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QDialog>
+#include <QDateTime>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -16,6 +19,7 @@
 
 #include "platform/clock.h"
 #include "platform/drives.h"
+#include "platform/folder_lock.h"
 #include "platform/forms.h"
 #include "platform/help.h"
 #include "platform/program_info.h"
@@ -320,6 +324,7 @@ void MAIN_F::MDIForm_Activate() {
     MASTER_AND_ITEMS_READ(0);
     ETC_READ();
     setDataShown(true);
+    UNATTENDED_END_TELL();
     KEPT_FILES_TELL();
     const qint16 k = FORM_KIND;
     FORM_KIND = 0;
@@ -340,28 +345,14 @@ void MAIN_F::MENU_SET_Click() {
     retryUnsavedTables();
 
     MENU_DIALOG_SHOW(MENU_DIALOG::USER_SET);
-    if (SET_APPLY() == -1) {
+    // Every table belongs to the folder it was read from: whatever the
+    // settings now say, none of the tables read so far is written again.
+    const qint16 applied = SET_APPLY();
+    TABLES_FORGET();
+    if (applied == -1) {
         setDataShown(false);
         return;
     }
-    // Every table belongs to the folder it was read from: the item table and
-    // its number groups start again from the files, and so do the master and
-    // the name lists below; the plans are emptied, to be read from the new
-    // folder by the first window that uses them (the windows that keep
-    // BASE.ZMD, K_CHG.ZMD and the templates read them when they open).
-    P_ZEMLO_DATA.assign(P_ZEMLO_DATA.size(), P_ZEMLO_REC{});
-    P_ZEMLO_COUNT = 0;
-    P_ZEMLO_SORTED = 0;
-    LOADED.P_ZEMLO = false;
-    store::noteWritten(store::PLANS, true);
-    TABLES_TO_READ = 0;  // what waited is read below, or emptied
-    std::fill(ZEMLO_DATA.begin(), ZEMLO_DATA.end(), ZEMLO_REC{});
-    ZEMLO_COUNT = 0;
-    ZEMLO_SORTED = 0;
-    std::fill(NO_GROUP.begin(), NO_GROUP.end(), NO_GROUP_REC{});
-    NO_GROUP_COUNT = 0;
-    LOADED.ZEMLO = false;  // an emptied table is never saved over the file
-    store::noteWritten(store::ITEMS, true);  // nor is it waiting to be saved
     if (DATA_DIR.isEmpty()) return;
     try {
         ui::BusyPointer busy;
@@ -371,6 +362,35 @@ void MAIN_F::MENU_SET_Click() {
     } catch (const std::exception&) {
         // A failing reload ends quietly; the bar and the menu stay as they were.
     }
+}
+
+void MAIN_F::TABLES_FORGET() {
+    // The item table and its number groups start again from the files, and
+    // so do the master and the name lists (read again by the caller); the
+    // plans are emptied, to be read from the new folder by the first window
+    // that uses them (the windows that keep BASE.ZMD, K_CHG.ZMD and the
+    // templates read them when they open).
+    P_ZEMLO_DATA.assign(P_ZEMLO_DATA.size(), P_ZEMLO_REC{});
+    P_ZEMLO_COUNT = 0;
+    P_ZEMLO_SORTED = 0;
+    LOADED.P_ZEMLO = false;
+    store::noteWritten(store::PLANS, true);
+    TABLES_TO_READ = 0;  // what waited is read by the caller, or emptied
+    std::fill(ZEMLO_DATA.begin(), ZEMLO_DATA.end(), ZEMLO_REC{});
+    ZEMLO_COUNT = 0;
+    ZEMLO_SORTED = 0;
+    std::fill(NO_GROUP.begin(), NO_GROUP.end(), NO_GROUP_REC{});
+    NO_GROUP_COUNT = 0;
+    LOADED.ZEMLO = false;  // an emptied table is never saved over the file
+    store::noteWritten(store::ITEMS, true);  // nor is it waiting to be saved
+}
+
+void MAIN_F::END_ON_HOLD_REFUSED() {
+    // The clerk chose to stop: what this program read before belongs to
+    // another folder, and nothing of it is written into this one.
+    TABLES_FORGET();
+    setDataShown(false);
+    QTimer::singleShot(0, this, [this] { close(); });
 }
 
 void MAIN_F::MASTER_AND_ITEMS_READ(qint16 reset) {
@@ -387,7 +407,7 @@ void MAIN_F::TABLES_READ_LATER() {
 
 void MAIN_F::TABLES_READ_AGAIN() {
     readLater_ = false;
-    if (TABLES_TO_READ == 0 || ending_ || ended_ || !activated_ || PROGRAM_ENDED()) return;
+    if (TABLES_TO_READ == 0 || ending_ || ended_ || unattended_ || !activated_ || PROGRAM_ENDED()) return;
     // Not under a question, a dialog, a menu or long work: the windows
     // there still work on the tables as they are.
     const bool busy = QApplication::activeModalWidget() || QApplication::activePopupWidget() ||
@@ -489,6 +509,7 @@ void MAIN_F::retryUnsavedTables() {
                                      ui::vbYesNo + int(ui::vbExclamation), ui::kTitle);
             if (a != ui::vbYes) break;
             t.save();
+            if (ui::unattended()) break;  // tried once more: nobody is there to try again
         }
     }
 }
@@ -502,12 +523,13 @@ bool MAIN_F::endProgram() {
     // and the next start tells.
     store::setAskAboutOutsideChanges(false);
     if (!closeWindows()) {
-        store::setAskAboutOutsideChanges(true);
+        store::setAskAboutOutsideChanges(!unattended_);
         ending_ = false;
         return false;
     }
     retryUnsavedTables();
     KEPT_FILES_SAVE();
+    if (unattended_) UNATTENDED_END_NOTE();
     // MDIForm_Unload: the store's failures are of no consequence here.
     reg::SaveSetting(REG_APP, QStringLiteral("Position"), kStateKey,
                      windowState() & Qt::WindowMaximized ? QStringLiteral("2") : QStringLiteral("0"));
@@ -516,10 +538,101 @@ bool MAIN_F::endProgram() {
     SIN_FILE_SAVE();
     Timer1->stop();
     instance::release();
+    folderlock::release();
     ended_ = true;
     ending_ = false;
     emit programEnded();
     return true;
+}
+
+// ---------------------------------------------------------------- end while nobody answers
+namespace {
+// How long the end waits for open windows and long work to finish before it
+// ends in whatever state the program is (a session manager waits a while
+// after its signal, then ends the program by force).
+constexpr qint64 kUnattendedPatienceMs = 20000;
+qint64 nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
+
+// Closes the window that keeps the program waiting, as its close box would.
+void closeUnattended(QWidget* modal) {
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        box->setProperty(platform::kClosedUnattended, true);
+        box->done(0);
+    } else if (auto* form = qobject_cast<platform::Form*>(modal)) {
+        form->Unload(platform::vbFormControlMenu);
+    } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+        dialog->reject();
+    } else {
+        modal->close();
+    }
+}
+}  // namespace
+
+void MAIN_F::END_UNATTENDED() {
+    if (ended_ || PROGRAM_ENDED()) return;
+    if (!unattended_) {
+        unattended_ = true;
+        unattendedSinceMs_ = nowMs();
+        ui::setUnattended(true);
+        // Nobody answers the question about a file changed outside either:
+        // the file on disk stays and the program's version goes beside it.
+        store::setAskAboutOutsideChanges(false);
+    }
+    QTimer::singleShot(0, this, [this] { END_UNATTENDED_STEP(); });
+}
+
+void MAIN_F::END_UNATTENDED_STEP() {
+    if (ended_ || PROGRAM_ENDED()) return;
+    const auto again = [this](int ms) { QTimer::singleShot(ms, this, [this] { END_UNATTENDED_STEP(); }); };
+    if (nowMs() - unattendedSinceMs_ > kUnattendedPatienceMs) {
+        // Whatever still runs, what the windows hold is saved now.
+        endProgram();
+        END_PROGRAM(0);
+        return;
+    }
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        popup->close();
+        return again(0);
+    }
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        closeUnattended(modal);
+        return again(20);
+    }
+    // Long work, or a window of its own still unwinding, finishes first.
+    if (!activated_ || ui::insideDoEvents() || ui::insideMsgBox() || platform::Form::modalLoopsRunning() > 0)
+        return again(50);
+    if (!endProgram()) again(100);
+}
+
+void MAIN_F::END_OF_SESSION(bool mayAsk, const std::function<void()>& cancel) {
+    if (ended_ || PROGRAM_ENDED()) return;
+    if (mayAsk && !unattended_ && activated_ && !QApplication::activeModalWidget() && !ui::insideDoEvents() &&
+        !ui::insideMsgBox() && platform::Form::modalLoopsRunning() == 0) {
+        if (!endProgram() && cancel) cancel();
+        return;
+    }
+    END_UNATTENDED();
+}
+
+void MAIN_F::UNATTENDED_END_NOTE() {
+    QStringList answered = ui::takeUnattendedAnswers();
+    for (QString& a : answered) a.replace(QLatin1Char('|'), QStringLiteral("｜"));  // the lines' separator
+    reg::SaveSetting(REG_APP, QStringLiteral("FORM"), QStringLiteral("UNATTENDED"),
+                     answered.isEmpty() ? QStringLiteral("-") : answered.join(QLatin1Char('|')));
+}
+
+void MAIN_F::UNATTENDED_END_TELL() {
+    const QString note = reg::GetSetting(REG_APP, QStringLiteral("FORM"), QStringLiteral("UNATTENDED"));
+    if (note.isEmpty()) return;
+    reg::DeleteSetting(REG_APP, QStringLiteral("FORM"), QStringLiteral("UNATTENDED"));
+    QString text = QStringLiteral("前回、") + program::kTitle +
+                   QStringLiteral("は、ログオフやシャットダウンなどで終了を求められたため、「終了」と同じように"
+                                  "開いていた画面を閉じ、データを保存して終了しました。");
+    const QStringList answered = note.split(QLatin1Char('|'), Qt::SkipEmptyParts).filter(QStringLiteral("「"));
+    if (!answered.isEmpty())
+        text += QStringLiteral("\r\rそのときの問い合わせとメッセージには、次のように答えました。\r") +
+                answered.join(QStringLiteral("\r"));
+    ui::MsgBox(text, int(ui::vbOKOnly) | ui::vbInformation, ui::kTitle);
 }
 
 void MAIN_F::closeEvent(QCloseEvent* e) {

@@ -37,6 +37,25 @@ public:
     // a window refused to close.
     bool endProgram();
     bool activated() const { return activated_ != 0; }
+    // A logout, a shutdown or a terminal's interrupt (the signals of
+    // platform/end_signals.h): the program ends as 終了 does, while nobody
+    // can answer. A menu, a question or a dialog that is open is closed as
+    // its close box would (a question answered as ui::answerUnattended
+    // says), a window of its own closed, long work let finish; then the
+    // orderly end runs with every question answered so that nothing is
+    // lost (the program's version goes into its file where that file is
+    // unchanged, beside it otherwise), and the next start says what was
+    // done. Returns at once; the end follows in the event loop.
+    void END_UNATTENDED();
+    // The session manager ends the session: where it lets the program ask
+    // (`mayAsk`) and no window of its own is open, the program ends as 終了
+    // does, asking, and a refused end calls `cancel` (the logout is called
+    // off); otherwise as END_UNATTENDED.
+    void END_OF_SESSION(bool mayAsk, const std::function<void()>& cancel);
+    // The clerk chose to stop where another program holds the data folder:
+    // the tables read so far are dropped unwritten and the program ends in
+    // order right after.
+    void END_ON_HOLD_REFUSED();
     bool ended() const { return ended_; }
 
     // ---- handlers
@@ -99,6 +118,9 @@ private:
     // Reads the master and the items from the data folder with the upkeep of
     // the start (`reset` as KUBUN_READ takes it).
     static void MASTER_AND_ITEMS_READ(qint16 reset);
+    // Drops the item table and the plans unwritten, marked as not loaded
+    // (the master and name lists are read again by the caller).
+    static void TABLES_FORGET();
     // The tables whose file changed outside the program and was kept on disk
     // are read again at the next quiet moment (no question, dialog, menu or
     // long work open): the function window closes, the tables are read, and
@@ -112,12 +134,20 @@ private:
     // Adds one "<file> → <kept file>" line to those the next start names.
     static void KEPT_FILE_NOTE(const QString& line);
     void KEPT_FILES_TELL();
+    // One step of END_UNATTENDED, again until the program has ended.
+    void END_UNATTENDED_STEP();
+    // What the end while nobody could answer did, noted for the next start
+    // (settings store, FORM/UNATTENDED) and told there once.
+    void UNATTENDED_END_NOTE();
+    void UNATTENDED_END_TELL();
 
     QMdiArea* frame_;
     qint16 activated_ = 0;
     bool ended_ = false;
     bool ending_ = false;
     bool readLater_ = false;
+    bool unattended_ = false;
+    qint64 unattendedSinceMs_ = 0;
 };
 
 // What main() sets up before the main window loads: the application's name,

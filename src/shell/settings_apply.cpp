@@ -6,6 +6,7 @@
 #include "platform/ui.h"
 #include "shell/form_switch.h"
 #include "shell/main_window.h"
+#include "common/start_guard.h"
 #include "common/suite_keys.h"
 #include "store/helpers.h"
 #include "store/settings_file.h"
@@ -32,9 +33,19 @@ qint16 SET_APPLY() {
         DATA_DIR = PRG_DIR;  // a portable copy keeps its data beside the program
     }
     if (WORK_DIR_CHECK() == -1) return -1;
-    // A run killed while saving left its temporary file beside the data file.
-    files::removeStaleTemporaries(DATA_DIR);
-    if (WORK_DIR != DATA_DIR) files::removeStaleTemporaries(WORK_DIR);
+    // Nothing is written in the data folder before it is known whether
+    // another program works there.
+    const qint16 hold = DATA_DIR_HOLD();
+    if (hold == -1) {
+        if (MAIN_F* m = MAIN_F::instance()) m->END_ON_HOLD_REFUSED();
+        return -1;
+    }
+    // A run killed while saving left its temporary file beside the data
+    // file; beside another running program it may be that one's save.
+    if (hold == 1) {
+        files::removeStaleTemporaries(DATA_DIR);
+        if (WORK_DIR != DATA_DIR) files::removeStaleTemporaries(WORK_DIR);
+    }
 
     if (SCHOOL_NAME.startsWith(QString::fromUtf16(CITY_PREFIX))) {
         CITY_MODE = 1;

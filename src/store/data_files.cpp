@@ -294,10 +294,42 @@ bool isKeptBesideName(const QString& name) {
     return kept.match(name).hasMatch();
 }
 
+namespace {
+// The twins already named in this run ("<folder>/<read>|<left>|…").
+QSet<QString> g_twinsTold;
+
+// A register file read from a folder that also holds a file of the same
+// name in other letter case (a copy made on another computer, say): the
+// clerk is told which was read and which left as it is, once a run.
+void tellTwins(const QString& path) {
+    const QFileInfo read(path);
+    const QStringList same = fileutil::sameNames(read.absolutePath(), read.fileName());
+    if (same.size() < 2 || same.front() != read.fileName()) return;
+    const QString key = read.absolutePath() + QLatin1Char('/') + same.join(QLatin1Char('|'));
+    if (g_twinsTold.contains(key)) return;
+    g_twinsTold.insert(key);
+    const QDir dir(read.absolutePath());
+    const auto named = [&dir](const QString& n) {
+        return QStringLiteral("「") + n + QStringLiteral("」（") +
+               QFileInfo(dir.filePath(n)).lastModified().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")) +
+               QStringLiteral(" 更新）");
+    };
+    QStringList left;
+    for (qsizetype i = 1; i < same.size(); ++i) left << named(same[i]);
+    ui::MsgBox(QStringLiteral("データフォルダ（") + QDir::toNativeSeparators(dir.path()) +
+                   QStringLiteral("）に、名前の大文字と小文字だけが違うファイルがあります。\r\r読み込んだファイル：") +
+                   named(same.front()) + QStringLiteral("\rそのまま残したファイル：") + left.join(QStringLiteral("、")) +
+                   QStringLiteral("\r\r更新日時の新しいほうを読み込み、このあとの保存もそのファイルに行います。"
+                                  "もう一方が要らないときは、データフォルダから移してください。"),
+               int(ui::vbOKOnly) | ui::vbExclamation, ui::kTitle);
+}
+}  // namespace
+
 bool readWhole(const QString& path, QByteArray* out, bool remember) {
     files::Stamp stamp;
     if (!readWithStamp(path, out, &stamp)) return false;
     if (remember) {
+        tellTwins(path);
         store::remember(path, stamp, files::digestOf({*out}));
         TABLES_TO_READ &= ~tableOf(QFileInfo(path).fileName());
     }
@@ -473,6 +505,7 @@ void forgetDataFiles() {
     g_unreadable.clear();
     g_ask = true;
     g_keptWhileUnasked.clear();
+    g_twinsTold.clear();
     TABLES_TO_READ = 0;
 }
 
