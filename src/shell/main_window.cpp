@@ -135,6 +135,7 @@ MAIN_F::MAIN_F() {
 }
 
 MAIN_F::~MAIN_F() {
+    if (unattended_) ui::setUnattended(false);
     MAIN_TITLE_HOOK_SET({});
     store::setTablesToReadHandler({});
     store::setKeptHandler({});

@@ -753,11 +753,7 @@ void settingsOkAfterARealQuestion(MAIN_F* w) {
     ui::Backend* script = ui::setBackend(&real);
     int asked = 0, shown = 0;
     gui::whenShownRaw(
-        []() -> QWidget* {
-            for (QWidget* t : QApplication::topLevelWidgets())
-                if (auto* box = qobject_cast<QMessageBox*>(t); box && box->isVisible()) return box;
-            return nullptr;
-        },
+        gui::shownMessageBox,
         [&](QWidget* box) {
             ++asked;
             for (QAbstractButton* b : static_cast<QMessageBox*>(box)->buttons())

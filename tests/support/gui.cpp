@@ -1,5 +1,6 @@
 #include "support/gui.h"
 
+#include <QMessageBox>
 #include <QStyle>
 #include <QStyleOption>
 
@@ -280,6 +281,12 @@ QString captionOf(const QWidget* w) {
     return QString();
 }
 }  // namespace
+
+QWidget* shownMessageBox() {
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(t); box && box->isVisible()) return box;
+    return nullptr;
+}
 
 QStringList coveredControls(QWidget* window) {
     QStringList out;

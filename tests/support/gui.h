@@ -119,4 +119,7 @@ QString shot(QWidget* w, const QString& name);
 // "window: control "caption" under other".
 QStringList coveredControls(QWidget* window);
 
+// The message box on the screen now (a real one, of the Qt backend), or null.
+QWidget* shownMessageBox();
+
 }  // namespace gui
