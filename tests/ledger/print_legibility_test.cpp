@@ -14,6 +14,7 @@
 #include "ledger/ledger_print.h"
 #include "ledger/item_totals_prints.h"
 #include "ledger/item_totals_rows.h"
+#include "ledger/ledger_list_print.h"
 #include "platform/forms.h"
 #include "platform/printer.h"
 #include "printing/label_sheet.h"
@@ -136,6 +137,9 @@ struct PrintCase {
     double smallest;  // the smallest size the print allows (points)
     void (*run)(RegisterPrintLegibility&);
     bool render = false;  // rendered for a person to look at
+    // Label lines keep the label's size and are cut at its edge: a name may
+    // be cut there above the smallest size.
+    bool labels = false;
 };
 void PrintTo(const PrintCase& c, std::ostream* os) { *os << c.name; }
 
@@ -160,9 +164,10 @@ const PrintCase kPrints[] = {
     // The layout of a new installation prints at 4 pt, with the remarks.
     {"FactoryLabels", 4,
      [](F&) { F::printLabels(12, {kind::SCHOOL, kind::CATEGORY_NO, KUBUN_LEVEL_NAME[0], kind::ITEM_NAME, kind::REMARKS}); },
-     true},
+     true, true},
     // Larger labels, whose lines shrink down to 5 pt.
-    {"TallLabels", 5, [](F&) { F::printLabels(20, {kind::ITEM_NAME, kind::REMARKS, KUBUN_LEVEL_NAME[1]}); }},
+    {"TallLabels", 5, [](F&) { F::printLabels(20, {kind::ITEM_NAME, kind::REMARKS, KUBUN_LEVEL_NAME[1]}); }, false,
+     true},
     {"CategoryListBySubject", 5, [](F& f) { f.printCategoryList(5, true); }},
     {"CategoryList", 5, [](F& f) { f.printCategoryList(5, false); }},
     {"FunctionClassList", 5,
@@ -170,6 +175,12 @@ const PrintCase kPrints[] = {
          for (qint32 i = 0; i < KUBUN_COUNT; ++i) KUBUN_INDEX[size_t(i)] = i;
          KUBUN_INDEX_COUNT = KUBUN_COUNT;
          f.printCategoryList(10, true);
+     }},
+    // The ledger window's 台帳内訳, of every subject.
+    {"LedgerBreakdown", 5,
+     [](F& f) {
+         NOTE_LIST_PRT_SET([] { NOTE_LIST_PRT_JOB(); });
+         f.printCategoryList(4, true);
      }},
     {"CategoryListLongSubjects", 5,
      [](F& f) {
@@ -246,11 +257,37 @@ TEST_P(LimitTextPrints, EveryPageReadsClean) {
     c.run(*this);
     const QStringList faults = faultsOfCase(c, *rec, limitTexts(), std::min(c.smallest, 5.0), QStringLiteral("limit_"));
     EXPECT_TRUE(faults.isEmpty()) << c.name << ":\n" << faults.join(QLatin1Char('\n')).toStdString();
+    // Every name whole where two lines of its cell at the smallest size
+    // hold it, else cut in that size and marked.
+    if (c.labels || rec->documents.empty()) return;
+    const QStringList cut = cutNameFaults(rec->last(), limitTexts(), std::min(c.smallest, 5.0));
+    EXPECT_TRUE(cut.isEmpty()) << c.name << ":\n" << cut.join(QLatin1Char('\n')).toStdString();
+}
+
+// And on a register whose texts are three times as long as the entry boxes
+// take, read from its files as a register another program wrote would be.
+class OverlongTextPrints : public LongTextPrints {
+protected:
+    void build() override {
+        buildLimitTextRegister(30, 12, 3 * long_text::NAME_LIMIT, 3 * long_text::REMARK_LIMIT);
+        readRegisterBackFromFiles();
+        ASSERT_EQ(ZEMLO_DATA[0].MSG.size(), 3 * long_text::REMARK_LIMIT);
+    }
+};
+
+TEST_P(OverlongTextPrints, EveryPageReadsClean) {
+    const PrintCase& c = GetParam();
+    c.run(*this);
+    const QStringList faults =
+        faultsOfCase(c, *rec, limitTexts(), std::min(c.smallest, 5.0), c.render ? QStringLiteral("overlong_") : QString());
+    EXPECT_TRUE(faults.isEmpty()) << c.name << ":\n" << faults.join(QLatin1Char('\n')).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Prints, LongTextPrints, ::testing::ValuesIn(kPrints),
                          [](const ::testing::TestParamInfo<PrintCase>& i) { return std::string(i.param.name); });
 INSTANTIATE_TEST_SUITE_P(Prints, LimitTextPrints, ::testing::ValuesIn(kPrints),
+                         [](const ::testing::TestParamInfo<PrintCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Prints, OverlongTextPrints, ::testing::ValuesIn(kPrints),
                          [](const ::testing::TestParamInfo<PrintCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
