@@ -1,5 +1,6 @@
 #include "common/print_cells.h"
 
+#include <array>
 #include <cmath>
 
 #include "platform/printer.h"
@@ -20,6 +21,41 @@ protected:
     }
     // Where a printed text ends (the jobs' millimetres).
     static double endOf(const prn::Item& it) { return it.x + prn::textBox(it).width(); }
+    // The four boundaries of a cell with room for two lines: the text that
+    // just holds on one line (`one` characters long), the one that just
+    // needs two, the one two lines just hold (`two`) and the one that just
+    // needs the cut mark.
+    struct Bound {
+        const char* what;
+        int length;
+        int lines;
+        bool marked;
+    };
+    static std::array<Bound, 4> bounds(int one, int two) {
+        return {{{"just holds on one line", one, 1, false},
+                 {"just needs two lines", one + 1, 2, false},
+                 {"just holds on two lines", two, 2, false},
+                 {"just needs the mark", two + 1, 2, true}}};
+    }
+    // Draws the text of each boundary in a row of its own, 6.5 mm high from
+    // y 20 down, by `draw(bound, top)`, which returns the lines it took;
+    // then the lines drawn for each boundary.
+    template <class Draw>
+    std::vector<std::vector<prn::Item>> drawBounds(const std::array<Bound, 4>& cases, Draw draw) {
+        double top = 20;
+        for (const Bound& k : cases) {
+            EXPECT_EQ(draw(k, top), k.lines) << k.what;
+            top += 6.5;
+        }
+        const std::vector<prn::Item> texts = drawn();
+        std::vector<std::vector<prn::Item>> lines;
+        size_t at = 0;
+        for (const Bound& k : cases) {
+            lines.emplace_back();
+            for (int l = 0; l < k.lines && at < texts.size(); ++l) lines.back().push_back(texts[at++]);
+        }
+        return lines;
+    }
 };
 
 // A figure is printed whole between the rules of its cell and half a
@@ -173,32 +209,17 @@ TEST_F(PrintCells, AWrapCellAtItsBoundaries) {
     // ... and the most two lines hold (each at most the room).
     const int two = 2 * int(p.fitLength(QString(200, c), room));
     ASSERT_GT(two, one + 1);
-    struct Case {
-        const char* what;
-        int length;
-        int lines;
-        bool marked;
-    } const cases[] = {
-        {"just holds on one line", one, 1, false},
-        {"just needs two lines", one + 1, 2, false},
-        {"just holds on two lines", two, 2, false},
-        {"just needs the mark", two + 1, 2, true},
-    };
-    double top = 20;
-    for (const Case& k : cases) {
-        EXPECT_EQ(PRT_WRAP_CELL(x1, top, x2, top + 6.5, x, top + 0.5, top + 3.3, QString(k.length, c), wrap), k.lines)
-            << k.what;
-        top += 6.5;
-    }
-    const std::vector<prn::Item> texts = drawn();
-    size_t at = 0;
-    for (const Case& k : cases) {
+    const auto cases = bounds(one, two);
+    const auto lines = drawBounds(cases, [&](const Bound& k, double top) {
+        return PRT_WRAP_CELL(x1, top, x2, top + 6.5, x, top + 0.5, top + 3.3, QString(k.length, c), wrap);
+    });
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Bound& k = cases[i];
         SCOPED_TRACE(k.what);
-        ASSERT_LT(at + size_t(k.lines) - 1, texts.size());
+        ASSERT_EQ(lines[i].size(), size_t(k.lines));
         QString shown;
         int cut = 0;
-        for (int l = 0; l < k.lines; ++l) {
-            const prn::Item& it = texts[at++];
+        for (const prn::Item& it : lines[i]) {
             EXPECT_GE(it.fontSize, 5 - 1e-9);
             EXPECT_LE(prn::inkSpan(it).second, x2 - PRT_TEXT_GAP + 1e-6);
             shown += it.text;
@@ -215,7 +236,7 @@ TEST_F(PrintCells, AWrapCellAtItsBoundaries) {
         }
     }
     // Two lines that the smallest size just holds are printed at it.
-    EXPECT_DOUBLE_EQ(texts[3].fontSize, 5);
+    EXPECT_DOUBLE_EQ(lines[2].at(0).fontSize, 5);
 }
 
 // A remark is sized by whether two lines hold it, not by its whole width:
@@ -300,49 +321,34 @@ TEST_F(PrintCellBounds, AMakerCellAtItsBoundaries) {
     const int one = most(c, room, 5, QChar(u' ') + model);
     const int two = most(c, room, 5);
     ASSERT_GT(two, one + 1);
-    struct Case {
-        const char* what;
-        int length;  // of the maker
-        int lines;
-        bool marked;
-    } const cases[] = {
-        {"just holds on one line", one, 1, false},
-        {"just needs two lines", one + 1, 2, false},
-        {"just holds on two lines", two, 2, false},
-        {"just needs the mark", two + 1, 2, true},
-    };
-    double top = 20;
-    for (const Case& k : cases) {
-        EXPECT_EQ(PRT_MAKER_CELL(x1, top, x2, top + 6.5, x, top + 1, top + 3.8, QString(k.length, c), model, wrap),
-                  k.lines)
-            << k.what;
-        top += 6.5;
-    }
-    const std::vector<prn::Item> texts = drawn();
-    size_t at = 0;
-    for (const Case& k : cases) {
+    const auto cases = bounds(one, two);  // lengths of the maker
+    const auto lines = drawBounds(cases, [&](const Bound& k, double top) {
+        return PRT_MAKER_CELL(x1, top, x2, top + 6.5, x, top + 1, top + 3.8, QString(k.length, c), model, wrap);
+    });
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Bound& k = cases[i];
         SCOPED_TRACE(k.what);
-        ASSERT_LT(at + size_t(k.lines) - 1, texts.size());
-        for (int l = 0; l < k.lines; ++l) {
-            EXPECT_GE(texts[at + size_t(l)].fontSize, 5 - 1e-9);
-            EXPECT_LE(prn::inkSpan(texts[at + size_t(l)]).second, x2 - PRT_TEXT_GAP + 1e-6);
+        ASSERT_EQ(lines[i].size(), size_t(k.lines));
+        for (const prn::Item& it : lines[i]) {
+            EXPECT_GE(it.fontSize, 5 - 1e-9);
+            EXPECT_LE(prn::inkSpan(it).second, x2 - PRT_TEXT_GAP + 1e-6);
         }
         const QString maker(k.length, c);
+        const prn::Item& first = lines[i][0];
         if (k.lines == 1) {
-            EXPECT_EQ(texts[at].text, maker + QChar(u' ') + model);
-            EXPECT_EQ(texts[at].cutAfter, 0);
+            EXPECT_EQ(first.text, maker + QChar(u' ') + model);
+            EXPECT_EQ(first.cutAfter, 0);
         } else {
-            const auto [shown, marked] = unmarked(texts[at].text);
+            const auto [shown, marked] = unmarked(first.text);
             EXPECT_EQ(marked, k.marked);
-            EXPECT_EQ(k.marked ? shown.size() + texts[at].cutAfter : shown.size(), k.length);
+            EXPECT_EQ(k.marked ? shown.size() + first.cutAfter : shown.size(), k.length);
             EXPECT_TRUE(maker.startsWith(shown));
-            EXPECT_EQ(texts[at + 1].text, model);  // the model whole under it
-            EXPECT_GT(texts[at + 1].y, texts[at].y);
+            EXPECT_EQ(lines[i][1].text, model);  // the model whole under it
+            EXPECT_GT(lines[i][1].y, first.y);
         }
-        at += size_t(k.lines);
     }
     // Two lines that the smallest size just holds are printed at it.
-    EXPECT_DOUBLE_EQ(texts[3].fontSize, 5);
+    EXPECT_DOUBLE_EQ(lines[2].at(0).fontSize, 5);
 }
 
 // A heading or other one-line text that must end before a rule or another

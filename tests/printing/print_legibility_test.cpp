@@ -139,12 +139,7 @@ protected:
 // every text still in its room, cut and marked where its cell ends.
 class OverlongPrintLegibility : public LimitPrintLegibility {
 protected:
-    void build() override {
-        buildLimitTextRegister(30, 12, 3 * long_text::NAME_LIMIT, 3 * long_text::REMARK_LIMIT);
-        readRegisterBackFromFiles();
-        ASSERT_EQ(ZEMLO_DATA[0].MSG.size(), 3 * long_text::REMARK_LIMIT);
-        ASSERT_EQ(P_ZEMLO_DATA[0].NAME_D.size(), 3 * long_text::NAME_LIMIT);
-    }
+    void build() override { buildOverlongTextRegister(); }
     QString prefix() const override { return QStringLiteral("overlong_"); }
     bool namesAtLimit() const override { return false; }
 };

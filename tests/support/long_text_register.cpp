@@ -234,6 +234,15 @@ void readRegisterBackFromFiles() {
     KYOUKA_INDEX_MAKE();
 }
 
+void buildOverlongTextRegister() {
+    using namespace long_text;
+    buildLimitTextRegister(30, 12, 3 * NAME_LIMIT, 3 * REMARK_LIMIT);
+    readRegisterBackFromFiles();
+    // The files kept the texts whole.
+    if (ZEMLO_DATA[0].MSG.size() != 3 * REMARK_LIMIT || P_ZEMLO_DATA[0].NAME_D.size() != 3 * NAME_LIMIT)
+        throw std::runtime_error("the register's long texts did not come back whole");
+}
+
 QStringList limitTexts() {
     QStringList texts;
     auto add = [&texts](const QString& t) {

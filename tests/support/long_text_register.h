@@ -94,6 +94,10 @@ void buildLimitTextRegister(int items = 30, int plans = 12, int nameLength = lon
 // back as a start reads them (the items linked to the master again): what
 // the prints then show is what a data file gave.
 void readRegisterBackFromFiles();
+// The register of buildLimitTextRegister with every text three times as
+// long as its box takes, written to its files and read back from them, as
+// a register another program wrote would be.
+void buildOverlongTextRegister();
 // The texts at their limits the register built above holds (each once).
 QStringList limitTexts();
 
