@@ -135,9 +135,9 @@ void ZEMLO_NOTEL_ROW_PRT(qint32 r, int line) {
     // 規格・品質: one line while it fits above 6 pt, else maker over model.
     PRT_MAKER_CELL(35, top, 80, bottom, 35.5, y, y + 2.8, w.MAKER, w.MAKER_NO, {10, 5, 44, 7, 0.5, 0.5, 6.5});
 
-    // 購入先: one line down to 6 pt, else two.
+    // 購入先: one line down to 6 pt, else two down to 5.
     fontSize(10);
-    PRT_WRAP_CELL(80, top, 110, bottom, 80.5, y, y + 2.3, w.SHOP, {10, 6, 29, 6, 0.5, 0.5});
+    PRT_WRAP_CELL(80, top, 110, bottom, 80.5, y, y + 2.3, w.SHOP, {10, 5, 29, 6, 0.5, 0.5, 6});
 
     fontSize(10);
     {

@@ -199,8 +199,8 @@ void ZEMLO_NOTE_ROW_PRT(qint32 rec, int row) {
     PRT_MAKER_CELL(35, top, 80, bottom, 35.5, y, y + 2.8, z.MAKER, z.MAKER_NO,
                    {kR.from, 5, 44, 7, kR.step, 0, kR.to + kR.step});
 
-    // 3 supplier, on one line or on two
-    PRT_WRAP_CELL(80, top, 110, bottom, 80.5, y, y + 1.8, z.SHOP, {kR.from, kR.to, 29, 7, kR.step, 0.8});
+    // 3 supplier, on one line down to 6 pt or on two down to 5
+    PRT_WRAP_CELL(80, top, 110, bottom, 80.5, y, y + 1.8, z.SHOP, {kR.from, 5, 29, 7, kR.step, 0.8, kR.to});
     size(10);
 
     // 4 purchase date (and where a relocated piece came from)
@@ -226,8 +226,8 @@ void ZEMLO_NOTE_ROW_PRT(qint32 rec, int row) {
     PRT_WRAP_CELL(176, top, 191, bottom, 176.5, y, y + 1.8, z.KEIHI, {kM.from, 5, 15, 7, 0.5, 0.8});
     size(10);
 
-    // 9 storage place, on one line or on two
-    PRT_WRAP_CELL(211, top, 236, bottom, 211.5, y, y + 1.8, z.KEEP, {kP.from, kP.to, 19, 7, kP.step, 0.8});
+    // 9 storage place, on one line down to 6 pt or on two down to 5
+    PRT_WRAP_CELL(211, top, 236, bottom, 211.5, y, y + 1.8, z.KEEP, {kP.from, 5, 19, 7, kP.step, 0.8, kP.to});
     size(10);
 
     // 10 out date (and the reason or destination), the row struck out

@@ -1,5 +1,6 @@
 #include "common/print_cells.h"
 
+#include <array>
 #include <cmath>
 
 #include "platform/printer.h"
@@ -20,6 +21,41 @@ protected:
     }
     // Where a printed text ends (the jobs' millimetres).
     static double endOf(const prn::Item& it) { return it.x + prn::textBox(it).width(); }
+    // The four boundaries of a cell with room for two lines: the text that
+    // just holds on one line (`one` characters long), the one that just
+    // needs two, the one two lines just hold (`two`) and the one that just
+    // needs the cut mark.
+    struct Bound {
+        const char* what;
+        int length;
+        int lines;
+        bool marked;
+    };
+    static std::array<Bound, 4> bounds(int one, int two) {
+        return {{{"just holds on one line", one, 1, false},
+                 {"just needs two lines", one + 1, 2, false},
+                 {"just holds on two lines", two, 2, false},
+                 {"just needs the mark", two + 1, 2, true}}};
+    }
+    // Draws the text of each boundary in a row of its own, 6.5 mm high from
+    // y 20 down, by `draw(bound, top)`, which returns the lines it took;
+    // then the lines drawn for each boundary.
+    template <class Draw>
+    std::vector<std::vector<prn::Item>> drawBounds(const std::array<Bound, 4>& cases, Draw draw) {
+        double top = 20;
+        for (const Bound& k : cases) {
+            EXPECT_EQ(draw(k, top), k.lines) << k.what;
+            top += 6.5;
+        }
+        const std::vector<prn::Item> texts = drawn();
+        std::vector<std::vector<prn::Item>> lines;
+        size_t at = 0;
+        for (const Bound& k : cases) {
+            lines.emplace_back();
+            for (int l = 0; l < k.lines && at < texts.size(); ++l) lines.back().push_back(texts[at++]);
+        }
+        return lines;
+    }
 };
 
 // A figure is printed whole between the rules of its cell and half a
@@ -173,32 +209,17 @@ TEST_F(PrintCells, AWrapCellAtItsBoundaries) {
     // ... and the most two lines hold (each at most the room).
     const int two = 2 * int(p.fitLength(QString(200, c), room));
     ASSERT_GT(two, one + 1);
-    struct Case {
-        const char* what;
-        int length;
-        int lines;
-        bool marked;
-    } const cases[] = {
-        {"just holds on one line", one, 1, false},
-        {"just needs two lines", one + 1, 2, false},
-        {"just holds on two lines", two, 2, false},
-        {"just needs the mark", two + 1, 2, true},
-    };
-    double top = 20;
-    for (const Case& k : cases) {
-        EXPECT_EQ(PRT_WRAP_CELL(x1, top, x2, top + 6.5, x, top + 0.5, top + 3.3, QString(k.length, c), wrap), k.lines)
-            << k.what;
-        top += 6.5;
-    }
-    const std::vector<prn::Item> texts = drawn();
-    size_t at = 0;
-    for (const Case& k : cases) {
+    const auto cases = bounds(one, two);
+    const auto lines = drawBounds(cases, [&](const Bound& k, double top) {
+        return PRT_WRAP_CELL(x1, top, x2, top + 6.5, x, top + 0.5, top + 3.3, QString(k.length, c), wrap);
+    });
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Bound& k = cases[i];
         SCOPED_TRACE(k.what);
-        ASSERT_LT(at + size_t(k.lines) - 1, texts.size());
+        ASSERT_EQ(lines[i].size(), size_t(k.lines));
         QString shown;
         int cut = 0;
-        for (int l = 0; l < k.lines; ++l) {
-            const prn::Item& it = texts[at++];
+        for (const prn::Item& it : lines[i]) {
             EXPECT_GE(it.fontSize, 5 - 1e-9);
             EXPECT_LE(prn::inkSpan(it).second, x2 - PRT_TEXT_GAP + 1e-6);
             shown += it.text;
@@ -215,7 +236,7 @@ TEST_F(PrintCells, AWrapCellAtItsBoundaries) {
         }
     }
     // Two lines that the smallest size just holds are printed at it.
-    EXPECT_DOUBLE_EQ(texts[3].fontSize, 5);
+    EXPECT_DOUBLE_EQ(lines[2].at(0).fontSize, 5);
 }
 
 // A remark is sized by whether two lines hold it, not by its whole width:
@@ -261,6 +282,118 @@ TEST_F(PrintCells, MakerAndSubjectCellsPutTwoTextsOneOverTheOther) {
     EXPECT_TRUE(texts[5].text.endsWith(prn::cutMark()));
     EXPECT_EQ(texts[6].text, QStringLiteral("実験観察・体験用教材"));
     EXPECT_EQ(texts[6].y, 43.3);
+}
+
+}  // namespace
+
+namespace {
+
+class PrintCellBounds : public PrintCells {
+protected:
+    // The most `c` a width holds at `size` points (narrower than it), with
+    // `tail` after them.
+    static int most(QChar c, double width, double size, const QString& tail = QString()) {
+        prn::Printer& p = prn::printer();
+        const double was = p.FontSize;
+        p.FontSize = size;
+        int n = 0;
+        while (p.TextWidth(QString(n + 1, c) + tail) < width) ++n;
+        p.FontSize = was;
+        return n;
+    }
+    // What a run of printed texts shows with the cut mark taken off, and
+    // whether it carried the mark.
+    static std::pair<QString, bool> unmarked(const QString& shown) {
+        if (!shown.endsWith(prn::cutMark())) return {shown, false};
+        return {shown.chopped(prn::cutMark().size()), true};
+    }
+};
+
+// The maker-and-model cell at its four boundaries: "maker model" that just
+// holds on one line at the smallest size, the one that just needs two lines
+// (maker over model), the maker that two lines at the smallest size just
+// hold (whole, no mark), and the one that just needs the mark.
+TEST_F(PrintCellBounds, AMakerCellAtItsBoundaries) {
+    const QChar c(u'理');
+    const QString model = QStringLiteral("MX-20");
+    const double x1 = 158, x2 = 188, x = 158.5, room = PRT_TEXT_ROOM(x, x2);
+    const PRT_WRAP wrap{9, 5, 100, 6};
+    const int one = most(c, room, 5, QChar(u' ') + model);
+    const int two = most(c, room, 5);
+    ASSERT_GT(two, one + 1);
+    const auto cases = bounds(one, two);  // lengths of the maker
+    const auto lines = drawBounds(cases, [&](const Bound& k, double top) {
+        return PRT_MAKER_CELL(x1, top, x2, top + 6.5, x, top + 1, top + 3.8, QString(k.length, c), model, wrap);
+    });
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Bound& k = cases[i];
+        SCOPED_TRACE(k.what);
+        ASSERT_EQ(lines[i].size(), size_t(k.lines));
+        for (const prn::Item& it : lines[i]) {
+            EXPECT_GE(it.fontSize, 5 - 1e-9);
+            EXPECT_LE(prn::inkSpan(it).second, x2 - PRT_TEXT_GAP + 1e-6);
+        }
+        const QString maker(k.length, c);
+        const prn::Item& first = lines[i][0];
+        if (k.lines == 1) {
+            EXPECT_EQ(first.text, maker + QChar(u' ') + model);
+            EXPECT_EQ(first.cutAfter, 0);
+        } else {
+            const auto [shown, marked] = unmarked(first.text);
+            EXPECT_EQ(marked, k.marked);
+            EXPECT_EQ(k.marked ? shown.size() + first.cutAfter : shown.size(), k.length);
+            EXPECT_TRUE(maker.startsWith(shown));
+            EXPECT_EQ(lines[i][1].text, model);  // the model whole under it
+            EXPECT_GT(lines[i][1].y, first.y);
+        }
+    }
+    // Two lines that the smallest size just holds are printed at it.
+    EXPECT_DOUBLE_EQ(lines[2].at(0).fontSize, 5);
+}
+
+// A heading or other one-line text that must end before a rule or another
+// text (the date, the school name): in the size in force while that holds
+// it, else smaller down to the lowest size, else cut after a whole
+// character and marked, never past its end.
+TEST_F(PrintCellBounds, AHeadingThatMustEndBeforeAnotherTextAtItsBoundaries) {
+    const QChar c(u'場');
+    const double x = 30, end = 130, size = 15, lowest = 8;
+    const int atSize = most(c, end - x, size);
+    const int atLowest = most(c, end - x, lowest);
+    ASSERT_GT(atLowest, atSize + 1);
+    struct Case {
+        const char* what;
+        int length;
+        double sizeFrom, sizeTo;
+        bool marked;
+    } const cases[] = {
+        {"just holds in the size in force", atSize, size, size, false},
+        {"just needs a smaller size", atSize + 1, lowest, size - 0.2, false},
+        {"just holds at the lowest size", atLowest, lowest, lowest, false},
+        {"just needs the mark", atLowest + 1, lowest, lowest, true},
+    };
+    prn::Printer& p = prn::printer();
+    double y = 20;
+    for (const Case& k : cases) {
+        p.FontSize = size;
+        PRT_TEXT_UPTO(x, y, QString(k.length, c), end, lowest);
+        EXPECT_EQ(p.FontSize, size) << k.what;  // the size in force is back
+        y += 10;
+    }
+    const std::vector<prn::Item> texts = drawn();
+    ASSERT_EQ(texts.size(), std::size(cases));
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const Case& k = cases[i];
+        SCOPED_TRACE(k.what);
+        const prn::Item& it = texts[i];
+        EXPECT_GE(it.fontSize, k.sizeFrom - 1e-9);
+        EXPECT_LE(it.fontSize, k.sizeTo + 1e-9);
+        EXPECT_LE(prn::inkSpan(it).second, end + 1e-6);
+        const auto [shown, marked] = unmarked(it.text);
+        EXPECT_EQ(marked, k.marked);
+        EXPECT_EQ(shown.size() + it.cutAfter, k.length);
+        EXPECT_EQ(it.cutAfter > 0, k.marked);
+    }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "ledger/ledger_print.h"
 #include "ledger/item_totals_prints.h"
 #include "ledger/item_totals_rows.h"
+#include "ledger/ledger_list_print.h"
 #include "platform/forms.h"
 #include "platform/printer.h"
 #include "printing/label_sheet.h"
@@ -136,6 +137,9 @@ struct PrintCase {
     double smallest;  // the smallest size the print allows (points)
     void (*run)(RegisterPrintLegibility&);
     bool render = false;  // rendered for a person to look at
+    // Label lines keep the label's size and are cut at its edge: a name may
+    // be cut there above the smallest size.
+    bool labels = false;
 };
 void PrintTo(const PrintCase& c, std::ostream* os) { *os << c.name; }
 
@@ -160,9 +164,10 @@ const PrintCase kPrints[] = {
     // The layout of a new installation prints at 4 pt, with the remarks.
     {"FactoryLabels", 4,
      [](F&) { F::printLabels(12, {kind::SCHOOL, kind::CATEGORY_NO, KUBUN_LEVEL_NAME[0], kind::ITEM_NAME, kind::REMARKS}); },
-     true},
+     true, true},
     // Larger labels, whose lines shrink down to 5 pt.
-    {"TallLabels", 5, [](F&) { F::printLabels(20, {kind::ITEM_NAME, kind::REMARKS, KUBUN_LEVEL_NAME[1]}); }},
+    {"TallLabels", 5, [](F&) { F::printLabels(20, {kind::ITEM_NAME, kind::REMARKS, KUBUN_LEVEL_NAME[1]}); }, false,
+     true},
     {"CategoryListBySubject", 5, [](F& f) { f.printCategoryList(5, true); }},
     {"CategoryList", 5, [](F& f) { f.printCategoryList(5, false); }},
     {"FunctionClassList", 5,
@@ -170,6 +175,12 @@ const PrintCase kPrints[] = {
          for (qint32 i = 0; i < KUBUN_COUNT; ++i) KUBUN_INDEX[size_t(i)] = i;
          KUBUN_INDEX_COUNT = KUBUN_COUNT;
          f.printCategoryList(10, true);
+     }},
+    // The ledger window's 台帳内訳, of every subject.
+    {"LedgerBreakdown", 5,
+     [](F& f) {
+         NOTE_LIST_PRT_SET([] { NOTE_LIST_PRT_JOB(); });
+         f.printCategoryList(4, true);
      }},
     {"CategoryListLongSubjects", 5,
      [](F& f) {
@@ -210,47 +221,72 @@ const PrintCase kPrints[] = {
     {"SubsidyTotals", 5, [](F& f) { f.printWindow<TOTAL_FS>(QStringLiteral("振興備品集計を印刷します")); }},
 };
 
-class LongTextPrints : public RegisterPrintLegibility, public ::testing::WithParamInterface<PrintCase> {};
+class LongTextPrints : public RegisterPrintLegibility, public ::testing::WithParamInterface<PrintCase> {
+protected:
+    // The texts that may run on two lines of a cell.
+    virtual QStringList flowing() const { return {long_text::MSG100, long_text::MSG40}; }
+    // The smallest size a print of the register may use.
+    virtual double smallest(const PrintCase& c) const { return c.smallest; }
+    // The name the pages are rendered under (empty: none).
+    virtual QString rendered(const PrintCase& c) const {
+        return c.render ? QStringLiteral("long_texts_") + QString::fromLatin1(c.name) : QString();
+    }
+    // Whether every name must be whole where two lines of its cell at the
+    // smallest size hold it, else cut in that size and marked.
+    virtual bool namesAtLimit() const { return false; }
 
-// The faults of the one document a print case made.
-QStringList faultsOfCase(const PrintCase& c, const prn::Recorder& rec, const QStringList& flowing, double smallest,
-                         const QString& render) {
-    if (rec.documents.size() != 1u) return {QStringLiteral("no document")};
-    const prn::Document& doc = rec.last();
-    if (doc.pages.empty()) return {QStringLiteral("no page")};
-    PrintCheck check;
-    check.minFontSize = smallest;
-    check.flowing = flowing;
-    if (!render.isEmpty()) renderPrint(doc, render + QString::fromLatin1(c.name));
-    return printFaults(doc, check);
-}
+    // Runs the print case and checks the one document it made.
+    void everyPageReadsClean() {
+        const PrintCase& c = GetParam();
+        c.run(*this);
+        ASSERT_EQ(rec->documents.size(), 1u) << c.name;
+        const prn::Document& doc = rec->last();
+        ASSERT_FALSE(doc.pages.empty()) << c.name;
+        PrintCheck check;
+        check.minFontSize = smallest(c);
+        check.flowing = flowing();
+        if (!rendered(c).isEmpty()) renderPrint(doc, rendered(c));
+        QStringList faults = printFaults(doc, check);
+        if (namesAtLimit() && !c.labels) faults += cutNameFaults(doc, limitTexts(), smallest(c));
+        EXPECT_TRUE(faults.isEmpty()) << c.name << ":\n" << faults.join(QLatin1Char('\n')).toStdString();
+    }
+};
 
-TEST_P(LongTextPrints, EveryPageReadsClean) {
-    const PrintCase& c = GetParam();
-    c.run(*this);
-    const QStringList faults = faultsOfCase(c, *rec, {long_text::MSG100, long_text::MSG40}, c.smallest,
-                                            c.render ? QStringLiteral("long_texts_") : QString());
-    EXPECT_TRUE(faults.isEmpty()) << c.name << ":\n" << faults.join(QLatin1Char('\n')).toStdString();
-}
+TEST_P(LongTextPrints, EveryPageReadsClean) { everyPageReadsClean(); }
 
 // Every print on a register whose texts are as long as the entry boxes
 // take, in every script: names on two lines of a totals row go down to
-// 5 pt.
+// 5 pt; every name is whole where two lines of its cell at the smallest
+// size hold it, else cut in that size and marked.
 class LimitTextPrints : public LongTextPrints {
 protected:
     void build() override { buildLimitTextRegister(); }
+    QStringList flowing() const override { return limitTexts(); }
+    double smallest(const PrintCase& c) const override { return std::min(c.smallest, 5.0); }
+    QString rendered(const PrintCase& c) const override { return QStringLiteral("limit_") + QString::fromLatin1(c.name); }
+    bool namesAtLimit() const override { return true; }
 };
 
-TEST_P(LimitTextPrints, EveryPageReadsClean) {
-    const PrintCase& c = GetParam();
-    c.run(*this);
-    const QStringList faults = faultsOfCase(c, *rec, limitTexts(), std::min(c.smallest, 5.0), QStringLiteral("limit_"));
-    EXPECT_TRUE(faults.isEmpty()) << c.name << ":\n" << faults.join(QLatin1Char('\n')).toStdString();
-}
+TEST_P(LimitTextPrints, EveryPageReadsClean) { everyPageReadsClean(); }
+
+// And on a register whose texts are three times as long as the entry boxes
+// take, read from its files as a register another program wrote would be.
+class OverlongTextPrints : public LimitTextPrints {
+protected:
+    void build() override { buildOverlongTextRegister(); }
+    QString rendered(const PrintCase& c) const override {
+        return c.render ? QStringLiteral("overlong_") + QString::fromLatin1(c.name) : QString();
+    }
+    bool namesAtLimit() const override { return false; }
+};
+
+TEST_P(OverlongTextPrints, EveryPageReadsClean) { everyPageReadsClean(); }
 
 INSTANTIATE_TEST_SUITE_P(Prints, LongTextPrints, ::testing::ValuesIn(kPrints),
                          [](const ::testing::TestParamInfo<PrintCase>& i) { return std::string(i.param.name); });
 INSTANTIATE_TEST_SUITE_P(Prints, LimitTextPrints, ::testing::ValuesIn(kPrints),
+                         [](const ::testing::TestParamInfo<PrintCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Prints, OverlongTextPrints, ::testing::ValuesIn(kPrints),
                          [](const ::testing::TestParamInfo<PrintCase>& i) { return std::string(i.param.name); });
 
 }  // namespace

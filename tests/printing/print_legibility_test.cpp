@@ -105,9 +105,15 @@ protected:
         check.strikeOut = [](const prn::Item& line) {
             return line.kind == prn::Item::Line && line.x == 15 && line.x2 == 266 && line.y == line.y2;
         };
-        return printFaults(doc, check);
+        QStringList faults = printFaults(doc, check);
+        // On a register at the boxes' limits every name is whole where two
+        // lines of its cell at the smallest size hold it, else cut in that
+        // size and marked.
+        if (namesAtLimit()) faults += cutNameFaults(doc, limitTexts(), LIST_MIN_SIZE);
+        return faults;
     }
     virtual QString prefix() const { return QStringLiteral("legibility_"); }
+    virtual bool namesAtLimit() const { return false; }
 
 public:
     struct Print {
@@ -125,6 +131,17 @@ protected:
     void build() override { buildLimitTextRegister(); }
     QStringList flowing() const override { return limitTexts(); }
     QString prefix() const override { return QStringLiteral("limit_"); }
+    bool namesAtLimit() const override { return true; }
+};
+
+// And on a register whose texts are three times as long as the entry boxes
+// take, read from its files as a register another program wrote would be:
+// every text still in its room, cut and marked where its cell ends.
+class OverlongPrintLegibility : public LimitPrintLegibility {
+protected:
+    void build() override { buildOverlongTextRegister(); }
+    QString prefix() const override { return QStringLiteral("overlong_"); }
+    bool namesAtLimit() const override { return false; }
 };
 
 std::vector<PrintLegibility::Print> PrintLegibility::listPrints() {
@@ -179,6 +196,13 @@ TEST_F(PrintLegibility, ListPrintsKeepEveryTextInsideItsCell) {
 }
 
 TEST_F(LimitPrintLegibility, ListPrintsKeepEveryTextInsideItsCell) {
+    for (const Print& print : listPrints()) {
+        const QStringList faults = faultsOf(print.run, QString::fromLatin1(print.name));
+        EXPECT_TRUE(faults.isEmpty()) << print.name << ":\n" << faults.join(u'\n').toStdString();
+    }
+}
+
+TEST_F(OverlongPrintLegibility, ListPrintsKeepEveryTextInsideItsCell) {
     for (const Print& print : listPrints()) {
         const QStringList faults = faultsOf(print.run, QString::fromLatin1(print.name));
         EXPECT_TRUE(faults.isEmpty()) << print.name << ":\n" << faults.join(u'\n').toStdString();
@@ -485,6 +509,7 @@ protected:
 };
 using PlacePrintLegibility = PlacePrintsOf<PrintLegibility>;
 using LimitPlacePrintLegibility = PlacePrintsOf<LimitPrintLegibility>;
+using OverlongPlacePrintLegibility = PlacePrintsOf<OverlongPrintLegibility>;
 
 TEST_F(PlacePrintLegibility, StoragePlacePrintsFitAndCutTheirNames) {
     KEEP_ROOM* w = printEveryPlaceList();
@@ -500,6 +525,12 @@ TEST_F(PlacePrintLegibility, StoragePlacePrintsFitAndCutTheirNames) {
 }
 
 TEST_F(LimitPlacePrintLegibility, StoragePlacePrintsKeepEveryTextInsideItsCell) {
+    KEEP_ROOM* w = printEveryPlaceList();
+    w->Unload();
+    gui::settle();
+}
+
+TEST_F(OverlongPlacePrintLegibility, StoragePlacePrintsKeepEveryTextInsideItsCell) {
     KEEP_ROOM* w = printEveryPlaceList();
     w->Unload();
     gui::settle();

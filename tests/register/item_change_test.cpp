@@ -73,18 +73,35 @@ TEST_F(ItemChange, ShowsTheSelectedRowAndStepsWithinTheView) {
 // grouping commas is stored whole.
 TEST_F(ItemChange, LongStoredTextsShowFromTheirStartAndCommasReadWhole) {
     const QString longNote = QStringLiteral("２学期に理科準備室の北側の棚の上から二段目へ移した。破損の有無を年度末に確かめること");
-    const QString longMaker = QStringLiteral("ミレナ理化学器械製作所株式会社 北日本支社");
+    const QString longMaker = QStringLiteral("ミレナ理化学器械製作所株式会社 北日本支社 学校教材営業部");
+    const QString longShop = QStringLiteral("株式会社　北日本理化学機器販売センター　第三営業所　学校教材課");
+    const QString longModel = QStringLiteral("MX-2000-SUPER-LONG-MODEL-WITH-USB-CAMERA-UNIT");
+    const QString longPlace = QStringLiteral("第二理科準備室（北校舎三階）西側の戸棚の上から二段目");
     for (qint32 i : {0, 1}) {
-        ZEMLO_DATA[size_t(i)].MSG = longNote;
-        ZEMLO_DATA[size_t(i)].MAKER = longMaker;
+        ZEMLO_REC& z = ZEMLO_DATA[size_t(i)];
+        z.MSG = longNote;
+        z.MAKER = longMaker;
+        z.SHOP = longShop;
+        z.MAKER_NO = longModel;
+        z.KEEP = longPlace;
     }
     change(1, [&](A_ZEMLO_CHG* w) {
+        // Every box that shows a stored text: 購入先, メーカー名, メーカー型番,
+        // 保管場所 and 備考.
+        const std::pair<QLineEdit*, QString> boxes[] = {
+            {w->SHOP->lineEdit(), longShop},   {w->MAKER->lineEdit(), longMaker}, {w->MAKER_NO, longModel},
+            {w->KEEP->lineEdit(), longPlace}, {w->MSG, longNote},
+        };
         for (int step = 0; step < 2; ++step) {
             SCOPED_TRACE(step);
-            ASSERT_EQ(w->MSG->text(), longNote);
-            EXPECT_EQ(w->MSG->cursorPosition(), 0);
-            ASSERT_NE(w->MAKER->lineEdit(), nullptr);
-            EXPECT_EQ(w->MAKER->lineEdit()->cursorPosition(), 0);
+            for (const auto& [box, text] : boxes) {
+                ASSERT_NE(box, nullptr);
+                SCOPED_TRACE(text.toStdString());
+                ASSERT_EQ(box->text(), text);
+                EXPECT_EQ(box->cursorPosition(), 0);
+                // The box is narrower than its text: what it shows is the start.
+                EXPECT_LT(box->width(), box->fontMetrics().horizontalAdvance(text));
+            }
             if (step == 0) gui::click(w->BT_INC);
         }
         gui::type(w->B_MONY, QStringLiteral("24,000"));

@@ -1,9 +1,12 @@
 #include "support/long_text_register.h"
 
+#include <stdexcept>
 #include <vector>
 
 #include "store/category_file.h"
+#include "store/items_file.h"
 #include "store/link.h"
+#include "store/plans_file.h"
 #include "store/state.h"
 #include "support/records.h"
 
@@ -147,7 +150,7 @@ QString atLimit(Script script, int length, const QString& head) {
 
 }  // namespace long_text
 
-void buildLimitTextRegister(int items, int plans) {
+void buildLimitTextRegister(int items, int plans, int nameLength, int remarkLength) {
     using namespace long_text;
     buildLongTextRegister(items, plans);
     // The master: subjects by their number, so that entries of one subject
@@ -159,9 +162,9 @@ void buildLimitTextRegister(int items, int plans) {
     for (qint32 m = 0; m < KUBUN_COUNT; ++m) {
         KUBUN_REC& k = KUBUN_DATA[size_t(m)];
         old.push_back({k.KYOUKA, k.BUNRUI, k.NAME_D});
-        k.KYOUKA = atLimit(scriptOf(k.NO_KY), NAME_LIMIT, QStringLiteral("教科%1").arg(k.NO_KY));
-        k.BUNRUI = atLimit(scriptOf(m + 1), NAME_LIMIT, QStringLiteral("分類%1").arg(m));
-        k.NAME_D = atLimit(scriptOf(m), NAME_LIMIT, QStringLiteral("品名%1").arg(m));
+        k.KYOUKA = atLimit(scriptOf(k.NO_KY), nameLength, QStringLiteral("教科%1").arg(k.NO_KY));
+        k.BUNRUI = atLimit(scriptOf(m + 1), nameLength, QStringLiteral("分類%1").arg(m));
+        k.NAME_D = atLimit(scriptOf(m), nameLength, QStringLiteral("品名%1").arg(m));
         now.push_back({k.KYOUKA, k.BUNRUI, k.NAME_D});
     }
     auto rename = [&](QString& kyouka, QString& bunrui, QString& name) {
@@ -172,10 +175,10 @@ void buildLimitTextRegister(int items, int plans) {
             }
     };
     // The name lists, and every record's texts through them.
-    auto relist = [](auto& list, qint32 count, const QString& head) {
+    auto relist = [nameLength](auto& list, qint32 count, const QString& head) {
         std::vector<std::pair<QString, QString>> map;
         for (qint32 k = 0; k < count; ++k) {
-            map.emplace_back(list[size_t(k)], atLimit(scriptOf(k), NAME_LIMIT, head));
+            map.emplace_back(list[size_t(k)], atLimit(scriptOf(k), nameLength, head));
             list[size_t(k)] = map.back().second;
         }
         return map;
@@ -190,9 +193,9 @@ void buildLimitTextRegister(int items, int plans) {
                 return;
             }
     };
-    auto remark = [](int i) {
-        return i % 3 == 0   ? atLimit(scriptOf(i), REMARK_LIMIT, QStringLiteral("備考"))
-               : i % 3 == 1 ? atLimit(scriptOf(i + 1), NAME_LIMIT, QStringLiteral("備考"))
+    auto remark = [nameLength, remarkLength](int i) {
+        return i % 3 == 0   ? atLimit(scriptOf(i), remarkLength, QStringLiteral("備考"))
+               : i % 3 == 1 ? atLimit(scriptOf(i + 1), nameLength, QStringLiteral("摘要"))
                             : QString();
     };
     for (qint32 i = 0; i < ZEMLO_COUNT; ++i) {
@@ -201,12 +204,12 @@ void buildLimitTextRegister(int items, int plans) {
         through(shops, z.SHOP);
         through(makers, z.MAKER);
         through(places, z.KEEP);
-        z.MAKER_NO = atLimit(scriptOf(i + 2), NAME_LIMIT, QStringLiteral("型番"));
+        z.MAKER_NO = atLimit(scriptOf(i + 2), nameLength, QStringLiteral("型番"));
         z.MSG = remark(i);
-        if (i % 6 == 5) z.MOVE_N2 = atLimit(scriptOf(i), NAME_LIMIT, QStringLiteral("移設先"));
+        if (i % 6 == 5) z.MOVE_N2 = atLimit(scriptOf(i), nameLength, QStringLiteral("移設先"));
         if (i % 6 == 2 || i % 6 == 5) {  // came from another school
             z.MOVE_F = qint16(z.MOVE_F | 1);
-            z.MOVE_N = atLimit(scriptOf(i + 1), NAME_LIMIT, QStringLiteral("移設元"));
+            z.MOVE_N = atLimit(scriptOf(i + 1), nameLength, QStringLiteral("移設元"));
         }
     }
     for (qint32 i = 0; i < P_ZEMLO_COUNT; ++i) {
@@ -215,10 +218,29 @@ void buildLimitTextRegister(int items, int plans) {
         through(shops, p.SHOP);
         through(makers, p.MAKER);
         through(places, p.KEEP);
-        p.MAKER_NO = atLimit(scriptOf(i + 2), NAME_LIMIT, QStringLiteral("型番"));
+        p.MAKER_NO = atLimit(scriptOf(i + 2), nameLength, QStringLiteral("型番"));
         p.MSG = remark(i);
     }
     KYOUKA_INDEX_MAKE();
+}
+
+void readRegisterBackFromFiles() {
+    if (ZEMLO_SAVE() != 1 || P_ZEMLO_SAVE() != 1) throw std::runtime_error("the register was not written");
+    // Nothing of the tables in memory outlives the reading.
+    for (qint32 i = 0; i < ZEMLO_COUNT; ++i) ZEMLO_DATA[size_t(i)] = ZEMLO_REC{};
+    for (qint32 i = 0; i < P_ZEMLO_COUNT; ++i) P_ZEMLO_DATA[size_t(i)] = P_ZEMLO_REC{};
+    if (ZEMLO_READ() != 1 || P_ZEMLO_READ() != 1) throw std::runtime_error("the register was not read back");
+    if (ZEMLO_COUNT > 0) KUBUN_LINK(2);
+    KYOUKA_INDEX_MAKE();
+}
+
+void buildOverlongTextRegister() {
+    using namespace long_text;
+    buildLimitTextRegister(30, 12, 3 * NAME_LIMIT, 3 * REMARK_LIMIT);
+    readRegisterBackFromFiles();
+    // The files kept the texts whole.
+    if (ZEMLO_DATA[0].MSG.size() != 3 * REMARK_LIMIT || P_ZEMLO_DATA[0].NAME_D.size() != 3 * NAME_LIMIT)
+        throw std::runtime_error("the register's long texts did not come back whole");
 }
 
 QStringList limitTexts() {

@@ -86,7 +86,18 @@ inline Script scriptOf(int k) { return SCRIPTS[size_t(k % 4)]; }
 // remarks (100 characters on every third, 50 or none on the others), in the
 // four scripts in turn; relocated items carry 50-character places they came
 // from and went to. Items and plans keep the names of their master entry.
-void buildLimitTextRegister(int items = 30, int plans = 12);
+// Other lengths make the register a file written elsewhere may hold: texts
+// longer than any entry box takes.
+void buildLimitTextRegister(int items = 30, int plans = 12, int nameLength = long_text::NAME_LIMIT,
+                            int remarkLength = long_text::REMARK_LIMIT);
+// The item and plan files of the register in memory written out and read
+// back as a start reads them (the items linked to the master again): what
+// the prints then show is what a data file gave.
+void readRegisterBackFromFiles();
+// The register of buildLimitTextRegister with every text three times as
+// long as its box takes, written to its files and read back from them, as
+// a register another program wrote would be.
+void buildOverlongTextRegister();
 // The texts at their limits the register built above holds (each once).
 QStringList limitTexts();
 

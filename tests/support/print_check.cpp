@@ -225,3 +225,61 @@ Shown shownOn(const prn::Page& page, const QString& text) {
     }
     return best;
 }
+
+QStringList cutNameFaults(const prn::Document& doc, const QStringList& names, double smallest, int limit) {
+    QStringList faults;
+    auto fault = [&](int page, const QString& what) {
+        if (faults.size() < limit) faults << QStringLiteral("page %1: %2").arg(page + 1).arg(what);
+    };
+    const QString mark = prn::cutMark();
+    auto marked = [&mark](const QString& shown, const QString& of) {
+        return shown.endsWith(mark) && of.startsWith(shown.chopped(mark.size()));
+    };
+    prn::Printer& p = prn::printer();
+    const QString fontWas = p.FontName;
+    const double sizeWas = p.FontSize;
+    for (int pg = 0; pg < int(doc.pages.size()); ++pg) {
+        const prn::Page& page = doc.pages[size_t(pg)];
+        for (const QString& name : names) {
+            const QString start = name.left(6);
+            for (const prn::Item& a : page.items) {
+                if (a.kind != prn::Item::Text) continue;
+                const qsizetype at = a.text.indexOf(start);
+                if (at < 0) continue;
+                const QString first = a.text.mid(at);
+                const QString what = quote(name);
+                if (first == name) continue;  // whole on one line
+                if (marked(first, name)) {
+                    if (a.fontSize > smallest + 1e-6)
+                        fault(pg, what + QStringLiteral(" cut on one line at %1 pt").arg(a.fontSize));
+                    continue;
+                }
+                if (!name.startsWith(first)) continue;  // more than the name on its line (a heading)
+                // The line under it in the same cell.
+                const QString rest = name.mid(first.size());
+                const prn::Item* below = nullptr;
+                for (const prn::Item& b : page.items)
+                    if (b.kind == prn::Item::Text && std::abs(b.px - a.px) < 0.05 && b.py > a.py + 0.5 &&
+                        b.py < a.py + 5 && (b.text == rest || marked(b.text, rest)))
+                        below = &b;
+                if (!below) {
+                    fault(pg, what + QStringLiteral(" loses its end without the mark"));
+                    continue;
+                }
+                if (below->text == rest) continue;  // whole on two lines
+                if (below->fontSize > smallest + 1e-6)
+                    fault(pg, what + QStringLiteral(" cut on two lines at %1 pt").arg(below->fontSize));
+                // Two lines of the cell's room at the smallest size.
+                if (!below->clipped) continue;
+                const double room = below->clipX2 - a.px;
+                p.FontName = a.fontName;
+                p.FontSize = smallest;
+                if (p.TextWidth(LIST_TWO_LINE_SPLIT(a.text.left(at) + name, room).second) <= room - 1e-6)
+                    fault(pg, what + QStringLiteral(" cut though two lines at %1 pt hold it").arg(smallest));
+            }
+        }
+    }
+    p.FontName = fontWas;
+    p.FontSize = sizeWas;
+    return faults;
+}

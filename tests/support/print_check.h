@@ -57,3 +57,10 @@ QStringList printFaults(const prn::Document& doc, const PrintCheck& check = {}, 
 // before a subject).
 enum class Shown { Whole, Marked, Missing };
 Shown shownOn(const prn::Page& page, const QString& text);
+
+// Where the names of a register (items, subjects, suppliers, places, ...)
+// stand cut on a document's pages: one line per name that is cut without
+// the mark, cut in a size above `smallest` (the print's smallest), or cut
+// on its cell's second line while two lines of that cell at `smallest`
+// would hold it whole. A name not printed at all is no fault here.
+QStringList cutNameFaults(const prn::Document& doc, const QStringList& names, double smallest, int limit = 20);
