@@ -1,8 +1,9 @@
 // Where the questions stand: every message box, input box and file dialog
 // asked while a window of its own is up stands over that window (it is the
 // question's parent, which the window system keeps the question above), and
-// the window has the keyboard again when the question closes. The program
-// starts as main() starts it and each window is opened as the menus open it.
+// the window has the keyboard again when the question closes; the windows
+// that stand beside the work stay above the main window. The program starts
+// as main() starts it and each window is opened as the menus open it.
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
