@@ -4,7 +4,11 @@
 // them. The folder is the program folder and the data folder at once, so the
 // program started from an executable placed there (or linked there) opens it.
 //
-//   zemlo_sample_register <folder> [items]      (300 items unless given)
+//   zemlo_sample_register <folder> [items] [unlisted]
+//
+// 300 items unless given. `unlisted` items (none unless given), the first
+// ones, carry item names the master does not hold: the program's start asks
+// about each whether it goes into the master, with its progress window up.
 #include <QCoreApplication>
 #include <QDir>
 #include <cstdio>
@@ -16,7 +20,7 @@
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <folder> [items]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <folder> [items] [unlisted]\n", argv[0]);
         return 2;
     }
     const QString dir = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
@@ -33,6 +37,8 @@ int main(int argc, char** argv) {
     KEEP_COUNT = qint16(fixtures::places().size());
     fixtures::makeMaster(std::min(5000, std::max(40, items / 4)));
     fixtures::makeItems(items, 2, fixtures::Texts::School);
+    const int unlisted = argc > 3 ? std::max(0, std::min(items, std::atoi(argv[3]))) : 0;
+    for (int i = 0; i < unlisted; ++i) ZEMLO_DATA[i].NAME_D = QStringLiteral("見本外の品%1").arg(i + 1);
     fixtures::writeFiles();
     if (ENV_SAVE() != 1 || ETC_SAVE() != 1) return 1;
     std::printf("%d items written to %s\n", items, qPrintable(dir));

@@ -3,7 +3,9 @@
 # register of 300 sample items in a temporary program folder, and the
 # program started on it. The tool sets `tool` (its own path) and `packages`
 # (the commands it needs and their Debian packages, as "command:package")
-# before sourcing, and passes its arguments:
+# before sourcing, may set `register` (the sample register's items and
+# unlisted names, as tools/sample_register.cpp takes them; "300" unless set),
+# and passes its arguments:
 #
 #   tool=$0; packages="xdotool:xdotool import:imagemagick"
 #   . "$(dirname "$0")/virtual_desktop.sh" "$@"
@@ -51,7 +53,7 @@ tmp=$(mktemp -d)
 prog=$tmp/program
 mkdir -p "$prog" "$tmp/config" "$tmp/runtime" "$tmp/home"
 chmod 700 "$tmp/runtime"
-"$build/zemlo_sample_register" "$prog" 300 >/dev/null || exit 1
+"$build/zemlo_sample_register" "$prog" ${register:-300} >/dev/null || exit 1
 # The program's folder is its executable's: the register lies beside it.
 cp "$build/zemlo2" "$prog/zemlo2"
 export XDG_CONFIG_HOME=$tmp/config XDG_RUNTIME_DIR=$tmp/runtime HOME=$tmp/home
@@ -82,7 +84,13 @@ focus() {  # the name of the window that has the X keyboard focus
     xdotool getwindowfocus getwindowname 2>/dev/null || echo "(none)"
 }
 
-if ! xdotool search --sync --onlyvisible --name 'ゼムロ' >/dev/null 2>&1; then
-    echo "the program did not show its window" >&2
-    exit 1
-fi
+# A busy machine may take a while to bring the display and the program up.
+for wait in $(seq 60); do
+    xdotool search --onlyvisible --name 'ゼムロ' >/dev/null 2>&1 && break
+    if [ "$wait" = 60 ] || ! kill -0 "$pid" 2>/dev/null; then
+        echo "the program did not show its window" >&2
+        cat "$tmp/program.log" >&2
+        exit 1
+    fi
+    sleep 1
+done

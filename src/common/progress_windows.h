@@ -4,7 +4,8 @@
 //             backend's progress calls show, update and close it).
 //  WORK_DISP2 "データ処理": Label1 the title, B_STOP "中止" which sets
 //             WORK_STOP to 1; shown by the copy loops, which poll WORK_STOP.
-// Both are modeless, without owner, and take the program icon.
+// Both are modeless tool windows owned by the main window (the window system
+// keeps them above it, also under a question), and take the program icon.
 #pragma once
 #include <QElapsedTimer>
 #include <QLabel>

@@ -362,6 +362,9 @@ void Form::Show(int modal) {
     }
     Load();
     if (unloaded_) return;
+    // A window of its own beside the work (the backup window, the progress
+    // windows) is owned by the main window, which it stays above.
+    if (!sub_ && !parentWidget()) takeOwner(windowFlags());
     prepareFirstShow();
     placeFirstFocus();
     if (sub_) {
@@ -386,16 +389,8 @@ void Form::ShowModal() {
         s->setWidget(nullptr);
         s->deleteLater();
     }
-    if (!parentWidget() || !isWindow()) {
-        const QPoint p = pos();
-        QWidget* owner = g_frame && g_frame != this ? g_frame.data() : nullptr;
-        setParent(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint);
-        move(p);
-    } else if (!(windowFlags() & Qt::Dialog) && g_frame && parentWidget() != g_frame) {
-        const QPoint p = pos();
-        setParent(g_frame, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint);
-        move(p);
-    }
+    constexpr Qt::WindowFlags kModal = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint;
+    if (!parentWidget() || !isWindow() || (windowType() != Qt::Dialog && g_frame)) takeOwner(kModal);
     setWindowModality(Qt::ApplicationModal);
     prepareFirstShow();
     placeFirstFocus();
@@ -414,6 +409,17 @@ void Form::ShowModal() {
 }
 
 int Form::modalLoopsRunning() { return g_modalLoops; }
+
+void Form::takeOwner(Qt::WindowFlags flags) {
+    QWidget* owner = g_frame && g_frame != this ? g_frame.data() : nullptr;
+    // The window system keeps a window above its owner only where it is a
+    // dialog or a tool window of it.
+    if (owner && (flags & Qt::WindowType_Mask) == Qt::Window) flags = (flags & ~Qt::WindowType_Mask) | Qt::Dialog;
+    if (parentWidget() == owner && windowFlags() == flags && isWindow()) return;
+    const QPoint p = pos();
+    setParent(owner, flags);
+    move(p);
+}
 
 bool Form::Unload(int mode) {
     if (!loaded_ || unloaded_) return true;

@@ -13,6 +13,9 @@
 // them itself:
 //  - a window of its own whose position was never set (no stored position)
 //    opens centred over the main window;
+//  - a window of its own, modal or not, is owned by the main window, so
+//    that the window system keeps it above that window (a click on the main
+//    window does not hide it);
 //  - Escape presses the window's cancel button and Enter its default button
 //    (setCancelButton, setDefaultButton); a dialog that marks no cancel
 //    button takes its "キャンセル" or "閉じる" button; Enter on a button that
@@ -190,6 +193,10 @@ private:
     // window on each axis whose position was not set; cancel and default
     // buttons taken from the captions when none were marked.
     void prepareFirstShow();
+    // Makes the window one of its own with `flags`, owned by the main window
+    // (when there is one) so that the window system keeps it above that
+    // window; a plain window becomes a dialog of it.
+    void takeOwner(Qt::WindowFlags flags);
     // Gives the first control the focus before the window first shows.
     void placeFirstFocus();
     // The keyboard as the window shows: a window of its own remembers the

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include "platform/forms.h"
@@ -231,6 +232,9 @@ TEST_F(FormsTest, TheControlGivenTheKeyboardByCodeIsDrawnWithTheFocusMark) {
     ASSERT_FALSE(gui::focusMarked(f->OTHER));
     platform::QtBackend qt;
     gui::whenShown<QMessageBox>([](QMessageBox* box) {
+        // The box is handed over as soon as it shows; the window system gives
+        // it the keyboard with the events that follow.
+        EXPECT_TRUE(QTest::qWaitFor([box] { return box->isActiveWindow(); }));
         EXPECT_TRUE(gui::focusMarked(box->defaultButton())) << "the box's own button";
         box->buttons().first()->click();
     });

@@ -1,8 +1,9 @@
 // Where the questions stand: every message box, input box and file dialog
 // asked while a window of its own is up stands over that window (it is the
 // question's parent, which the window system keeps the question above), and
-// the window has the keyboard again when the question closes. The program
-// starts as main() starts it and each window is opened as the menus open it.
+// the window has the keyboard again when the question closes; the windows
+// that stand beside the work stay above the main window. The program starts
+// as main() starts it and each window is opened as the menus open it.
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -11,11 +12,15 @@
 #include <QMenuBar>
 #include <QWindow>
 
+#include "common/print_windows.h"
+#include "common/progress_windows.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "platform/qt_backend.h"
 #include "printing/label_print_dialog.h"
 #include "register/item_list.h"
+#include "settings/backup_window.h"
+#include "settings/folder_lists.h"
 #include "settings/password.h"
 #include "shell/form_switch.h"
 #include "start_fixture.h"
@@ -147,6 +152,70 @@ TEST_F(QuestionPlace, EveryQuestionStandsOverTheWindowThatAsksIt) {
         if (!asked) faults << name + QStringLiteral(": did not open");
         gui::settle();
     }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+// The windows that stand beside the work, opened as the program opens them:
+// the backup window from the menu over the open item list, the copy's
+// progress window with its stop button, the progress window of long work
+// and the print runs' window. Each is owned by the main window and tells the
+// window system to keep it above that window (a dialog or a tool window of
+// it: the window system keeps a plain window's owner out of account), so a
+// click on the main window does not bury it; the backup window is not modal.
+TEST_F(QuestionPlace, TheBackupAndProgressWindowsStandAboveTheMainWindow) {
+    writeRegister(40);
+    ASSERT_TRUE(start());
+    FORM_CHANGE(3);
+    gui::settle();
+    QStringList faults;
+    const auto owned = [&](const QString& name, QWidget* f) {
+        if (!f || !f->isVisible()) {
+            faults << name + QStringLiteral(": not shown");
+            return;
+        }
+        if (f->parentWidget() != w) faults << name + QStringLiteral(": owned by ") + nameOf(f->parentWidget());
+        const QWindow* transient = f->windowHandle() ? f->windowHandle()->transientParent() : nullptr;
+        if (!transient || transient != w->windowHandle())
+            faults << name + QStringLiteral(": the window system does not keep it above the main window");
+        if (f->windowType() != Qt::Dialog && f->windowType() != Qt::Tool)
+            faults << name + QStringLiteral(": a plain window, which the window system may put under the main window");
+    };
+
+    w->BAK_UP->trigger();
+    gui::settle();
+    BACKUP_DATA* backup = platform::FormInstance<BACKUP_DATA>::peek();
+    owned(QStringLiteral("BACKUP_DATA"), backup);
+    ASSERT_NE(backup, nullptr);
+    EXPECT_EQ(backup->windowModality(), Qt::NonModal);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(platform::FormInstance<A_ZEMLO_LIST>::exists()) << "the function window stays open beside it";
+
+    QTemporaryDir media;
+    ASSERT_TRUE(backup->Dir1->setPath(media.path()));
+    bool copying = false;
+    BACKUP_DATA::yieldHookForTests = [&] {
+        if (copying) return;
+        copying = true;
+        owned(QStringLiteral("WORK_DISP2"), platform::FormInstance<WORK_DISP2>::peek());
+    };
+    msg.expect(QStringLiteral("バックアップを始めます"), ui::vbOK).expect(QStringLiteral("ファイルのコピーが終わりました"));
+    gui::click(backup->OK);
+    BACKUP_DATA::yieldHookForTests = nullptr;
+    EXPECT_TRUE(copying);
+    EXPECT_TRUE(msg.done());
+
+    msg.forwardProgress(true);
+    {
+        ui::Progress progress(QStringLiteral("データ処理中"), true);
+        progress.step(1, 2);
+        owned(QStringLiteral("WORK_DISP"), platform::FormInstance<WORK_DISP>::peek());
+    }
+    msg.forwardProgress(false);
+
+    PRT_MSG2* printing = platform::FormInstance<PRT_MSG2>::get();
+    printing->Show();
+    owned(QStringLiteral("PRT_MSG2"), printing);
+    printing->Unload();
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
