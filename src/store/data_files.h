@@ -107,6 +107,10 @@ void tellTablesNotReadAgain();
 // TABLES_TO_READ (store/state.h) until their loader has read the file.
 void setTablesToReadHandler(std::function<void()> handler);
 
+// Every table is read again from its folder or emptied (a data-folder
+// switch): none waits to be read again, and no save goes beside its file.
+void forgetTablesToRead();
+
 // Forgets every remembered file and table to read (the state at start).
 void forgetDataFiles();
 
