@@ -302,13 +302,13 @@ bool writeAtomic(const QString& path, const std::vector<QByteArray>& parts, cons
     syncFolder(folderName);
     if (guard.written || guard.overtaken) {
         // The file in place is the program's own only if it is the one
-        // written, unwritten since: the same file, size and time, or where
-        // times cannot be trusted, the same content.
+        // written, unwritten since: the same file, size and time (where
+        // times can be trusted) and, where the caller knows it, the same
+        // content, for an edit in the same step of the clock as the write.
         Stamp now = stampOf(target);
-        bool own = now.exists && now.device == mine.device && now.inode == mine.inode && now.size == mine.size;
-        if (own && stampsTrusted(target)) {
-            own = now.modified == mine.modified;
-        } else if (own && guard.writtenContent) {
+        bool own = now.exists && now.device == mine.device && now.inode == mine.inode && now.size == mine.size &&
+                   (now.modified == mine.modified || !stampsTrusted(target));
+        if (own && guard.writtenContent) {
             Stamp read;
             own = digestOfFile(target, &read) == *guard.writtenContent && read.sameFile(now);
             if (own) now = read;

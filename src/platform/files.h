@@ -48,8 +48,8 @@ struct WriteGuard {
     // that an edit in place landing after the check is kept even where it
     // put the old size and time back.
     const Digest* checkedContent = nullptr;
-    // The content written (the digest of the parts): where stamps cannot be
-    // trusted, it tells the program's own file after the rename.
+    // The content written (the digest of the parts): it tells the program's
+    // own file after the rename, also from an edit in the same clock step.
     const Digest* writtenContent = nullptr;
     // Set after a successful write: the file the write put in place as it
     // is on disk, or, when the file there at once after the rename is not

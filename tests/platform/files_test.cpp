@@ -245,8 +245,8 @@ TEST_F(Files, AnOutsideWriteDuringTheSaveIsNeverLost) {
 // before the rename, with the old time put back to the nanosecond, is taken
 // out whole by the rename and not dropped as the file checked; one just
 // after the rename is not taken for the program's own: by its time where
-// it landed in a later step of the clock, by its content where stamps
-// cannot be trusted.
+// it landed in a later step of the clock, by its content in the same step
+// or where stamps cannot be trusted.
 TEST_F(Files, AnEditInPlaceAroundTheRenameIsNeverTakenForAnotherFile) {
     const QString path = dir.filePath("ZEMLO.ZMD");
     const QByteArray old = "program's old", ours = "program's new", theirs = "outsider's ed";
@@ -258,6 +258,7 @@ TEST_F(Files, AnEditInPlaceAroundTheRenameIsNeverTakenForAnotherFile) {
     };
     const Case cases[] = {{files::Moment::AfterCheck, false, 0},
                           {files::Moment::AfterRename, false, 7000000000},
+                          {files::Moment::AfterRename, false, 0},
                           {files::Moment::AfterRename, true, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(int(c.when)) + (c.distrust ? ", no usable stamps" : ""));

@@ -343,7 +343,7 @@ TEST_F(OutsideChange, AWriteLandingDuringTheSaveLosesNoVersion) {
 // two files in one rename: no version is lost, and the clerk hears of it at
 // once or at the next save.
 TEST_F(OutsideChange, AnEditInPlaceOrOnAShareLandingDuringTheSaveLosesNoVersion) {
-    enum class Then { ToldAtOnceKeptOutside, ToldAtOnceKeptOwn, AskedAtTheNextSave, Asked };
+    enum class Then { ToldAtOnceKeptOutside, ToldAtOnceKeptOwn, Asked };
     struct Case {
         const char* what;
         files::Moment when;
@@ -357,7 +357,7 @@ TEST_F(OutsideChange, AnEditInPlaceOrOnAShareLandingDuringTheSaveLosesNoVersion)
         {"just after the rename, in a later clock step", files::Moment::AfterRename, Outside::SameSizeNewTime, false,
          Then::ToldAtOnceKeptOwn},
         {"just after the rename, in the same clock step", files::Moment::AfterRename, Outside::RestoredOldTime, false,
-         Then::AskedAtTheNextSave},
+         Then::ToldAtOnceKeptOwn},
         {"a copy just before the rename, no exchange rename", files::Moment::AfterCheck, Outside::CopiedIn, true,
          Then::Asked},
     };
@@ -377,7 +377,7 @@ TEST_F(OutsideChange, AnEditInPlaceOrOnAShareLandingDuringTheSaveLosesNoVersion)
             const QString title = QString::fromUtf8(f.title);
             if (c.then == Then::Asked)
                 msg.expect(title + QStringLiteral("は、このプログラムが読み込んだ後に"), ui::vbYes);
-            else if (c.then != Then::AskedAtTheNextSave)
+            else
                 msg.expect(title + QStringLiteral("は、保存と同時に"));
             f.save(2);
             files::setMomentHookForTests({});
@@ -396,17 +396,6 @@ TEST_F(OutsideChange, AnEditInPlaceOrOnAShareLandingDuringTheSaveLosesNoVersion)
                     EXPECT_EQ(readBytes(path(f)), outside);
                     EXPECT_EQ(readBytes(own), ours);
                     EXPECT_EQ(TABLES_TO_READ, f.table);
-                    break;
-                case Then::AskedAtTheNextSave:
-                    // Its stamp cannot tell it from the program's file; its
-                    // content does, at the next save.
-                    EXPECT_EQ(msg.boxCount(), 0);
-                    EXPECT_EQ(readBytes(path(f)), outside);
-                    msg.expect(title + QStringLiteral("は、このプログラムが読み込んだ後に"), ui::vbYes);
-                    f.save(3);
-                    EXPECT_TRUE(msg.done());
-                    EXPECT_EQ(readBytes(path(f)), outside);
-                    EXPECT_EQ(readBytes(own), bytesOf(f, 3));
                     break;
             }
             EXPECT_EQ(QDir(DATA_DIR).entryList(QDir::Files).filter(QStringLiteral(".zemlo2~")), QStringList());
