@@ -288,11 +288,17 @@ bool writeAtomic(const QString& path, const std::vector<QByteArray>& parts, cons
         }
         // EINVAL and the like: the file system has no such rename; the plain
         // one follows, after one more look at the file (the check may have
-        // read the whole file meanwhile).
+        // read the whole file meanwhile), at its content where the caller
+        // knows it: an edit in place since the check is not replaced.
     }
     if (!renamed && checked) {
-        const Stamp now = stampOf(target);
-        if (seen.exists ? !now.sameFile(seen) : now.exists) {
+        Stamp now = stampOf(target);
+        bool same = seen.exists ? now.sameFile(seen) : !now.exists;
+        if (same && seen.exists && guard.checkedContent) {
+            Stamp read;
+            same = digestOfFile(target, &read) == *guard.checkedContent && read.sameFile(now);
+        }
+        if (!same) {
             ::unlink(tmp.constData());
             return fail(QStringLiteral("changed outside"), Failure::ChangedOutside);
         }

@@ -349,23 +349,27 @@ TEST_F(OutsideChange, AnEditInPlaceOrOnAShareLandingDuringTheSaveLosesNoVersion)
         files::Moment when;
         Outside how;
         bool plainRename;
+        bool distrust;  // no usable stamps
         Then then;
     };
     const Case cases[] = {
         {"just before the rename, its old time put back", files::Moment::AfterCheck, Outside::RestoredOldTime, false,
-         Then::ToldAtOnceKeptOutside},
+         false, Then::ToldAtOnceKeptOutside},
         {"just after the rename, in a later clock step", files::Moment::AfterRename, Outside::SameSizeNewTime, false,
-         Then::ToldAtOnceKeptOwn},
+         false, Then::ToldAtOnceKeptOwn},
         {"just after the rename, in the same clock step", files::Moment::AfterRename, Outside::RestoredOldTime, false,
-         Then::ToldAtOnceKeptOwn},
-        {"a copy just before the rename, no exchange rename", files::Moment::AfterCheck, Outside::CopiedIn, true,
+         false, Then::ToldAtOnceKeptOwn},
+        {"a copy just before the rename, no exchange rename", files::Moment::AfterCheck, Outside::CopiedIn, true, false,
          Then::Asked},
+        {"just before the rename, its old time put back, no exchange rename nor usable stamps",
+         files::Moment::AfterCheck, Outside::RestoredOldTime, true, true, Then::Asked},
     };
     for (const RegisterFile& f : kFiles) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(f.name) + ", " + c.what);
             const QByteArray outside = bytesOf(f, 9), ours = bytesOf(f, 2);
             clearData();
+            files::distrustStampsForTests(c.distrust);
             f.save(1);
             files::plainRenameOnlyForTests(c.plainRename);
             bool landed = false;
@@ -382,6 +386,7 @@ TEST_F(OutsideChange, AnEditInPlaceOrOnAShareLandingDuringTheSaveLosesNoVersion)
             f.save(2);
             files::setMomentHookForTests({});
             files::plainRenameOnlyForTests(false);
+            files::distrustStampsForTests(false);
             ASSERT_TRUE(landed);
             EXPECT_TRUE(msg.done());
             const QString own = beside(f, "本プログラム"), theirs = beside(f, "外部変更");
