@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "category/category_change.h"
 #include "category/change_log.h"
 #include "category/master_editor.h"
 #include "settings/settings_window.h"
@@ -656,6 +657,14 @@ protected:
         ZEMLO_CHANGED = 1;  // saved again when the list closes
         ASSERT_TRUE(store::saveChanged(store::ITEMS));
     }
+    // The plans of the data folder: `count` plans of the shop `shop`1, 2, ...
+    static void writePlans(int count, const QString& shop) {
+        P_ZEMLO_DATA.assign(P_ZEMLO_DATA.size(), P_ZEMLO_REC{});
+        for (int i = 0; i < count; ++i) P_ZEMLO_DATA[i].SHOP = shop + QString::number(i + 1);
+        P_ZEMLO_COUNT = count;
+        LOADED.P_ZEMLO = true;
+        ASSERT_EQ(P_ZEMLO_SAVE(), 1);
+    }
     QMap<QString, QByteArray> elsewhere_;
 };
 
@@ -727,13 +736,6 @@ TEST_F(OutsideChangeRunning, AFolderSwitchLeavesNoTableOfTheOldFolder) {
     const QString a = DATA_DIR;
     QTemporaryDir bDir;
     const QString b = bDir.path();
-    auto savePlans = [](int count, const QString& shop) {
-        P_ZEMLO_DATA.assign(P_ZEMLO_DATA.size(), P_ZEMLO_REC{});
-        for (int i = 0; i < count; ++i) P_ZEMLO_DATA[i].SHOP = shop + QString::number(i + 1);
-        P_ZEMLO_COUNT = count;
-        LOADED.P_ZEMLO = true;
-        ASSERT_EQ(P_ZEMLO_SAVE(), 1);
-    };
     auto saveNames = [](const QString& shop) {
         SHOP_LIST.fill(QString());
         SHOP_LIST[0] = shop;
@@ -744,7 +746,7 @@ TEST_F(OutsideChangeRunning, AFolderSwitchLeavesNoTableOfTheOldFolder) {
     // Folder B: 5 items, 1 plan, its name lists and the files the windows keep.
     DATA_DIR = b;
     writeRegister(5);
-    savePlans(1, QStringLiteral("B商店"));
+    writePlans(1, QStringLiteral("B商店"));
     saveNames(QStringLiteral("B理科"));
     for (const char* n : {"BASE.ZMD", "K_CHG.ZMD", "理科室.ZME"})
         writeBytes(QDir(b).filePath(QString::fromUtf8(n)), QByteArray("B's ") + n + "\r\n");
@@ -752,7 +754,7 @@ TEST_F(OutsideChangeRunning, AFolderSwitchLeavesNoTableOfTheOldFolder) {
     // Folder A: 3 items, 3 plans; the program starts there.
     DATA_DIR = a;
     writeRegister(3);
-    savePlans(3, QStringLiteral("A商店"));
+    writePlans(3, QStringLiteral("A商店"));
     saveNames(QStringLiteral("A理科"));
     resetAsAtStart();
     ASSERT_TRUE(start());
@@ -793,6 +795,51 @@ TEST_F(OutsideChangeRunning, AFolderSwitchLeavesNoTableOfTheOldFolder) {
         EXPECT_EQ(readBytes(QDir(b).filePath(QString::fromUtf8(n))), QByteArray("B's ") + n + "\r\n");
     }
     MENU_DIALOG_SET_FOR_TESTS(MENU_DIALOG::USER_SET, {});
+}
+
+// The way the plans of one register reached another: 備品購入計画 open on
+// folder A, 環境設定 → folder B → ＯＫ, then a change in 備品区分変更 saved
+// with はい. Folder B's plan file holds B's plan, and A's stay A's.
+TEST_F(OutsideChangeRunning, ACategoryChangeAfterAFolderSwitchSavesTheNewFoldersPlans) {
+    const QString a = DATA_DIR;
+    QTemporaryDir bDir;
+    const QString b = bDir.path();
+    DATA_DIR = b;
+    writeRegister(5);
+    writePlans(1, QStringLiteral("B商店"));
+    DATA_DIR = a;
+    writeRegister(3);
+    writePlans(3, QStringLiteral("A商店"));
+    const QByteArray aPlans = readBytes(QDir(a).filePath("P_ZEMLO.ZMD"));
+    resetAsAtStart();
+    ASSERT_TRUE(start());
+    FORM_CHANGE(1);  // 備品購入計画: A's plans are read
+    ASSERT_EQ(P_ZEMLO_COUNT, 3);
+
+    MENU_DIALOG_SET_FOR_TESTS(MENU_DIALOG::USER_SET, [&] {  // data folder B → ＯＫ
+        DATA_DIR = b;
+        ASSERT_EQ(ENV_SAVE(), 1);
+    });
+    w->MENU_SET->trigger();
+    gui::settle();
+    MENU_DIALOG_SET_FOR_TESTS(MENU_DIALOG::USER_SET, {});
+
+    bool seen = false;
+    whenWindowShows(QStringLiteral("KUBUN_CHGF"), seen, [](platform::Form* f) {
+        auto* c = static_cast<KUBUN_CHGF*>(f);
+        c->CHG_FLAG = 1;  // a change made
+        gui::click(c->B_CLOSE);
+    });
+    msg.expect(QStringLiteral("データを保存しますか？"), ui::vbYes);
+    FORM_CHANGE(12);  // 備品区分変更
+    gui::settle();
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(msg.done());
+    const QString bPlans = readSjisLines(QDir(b).filePath("P_ZEMLO.ZMD")).join('\n');
+    EXPECT_TRUE(bPlans.contains(QStringLiteral("B商店1")));
+    EXPECT_FALSE(bPlans.contains(QStringLiteral("A商店")));
+    EXPECT_EQ(readSjisLines(QDir(b).filePath("P_ZEMLO.ZMD")).size(), 1 + 1);
+    EXPECT_EQ(readBytes(QDir(a).filePath("P_ZEMLO.ZMD")), aPlans);
 }
 
 // A data-folder switch whose settings cannot be applied (the settings file
