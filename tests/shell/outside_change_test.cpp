@@ -665,7 +665,19 @@ protected:
         LOADED.P_ZEMLO = true;
         ASSERT_EQ(P_ZEMLO_SAVE(), 1);
     }
+    // 環境設定 → data folder `to` → ＯＫ; `afterSave` runs once the settings are saved.
+    void switchDataFolder(const QString& to, const std::function<void()>& afterSave = {}) {
+        MENU_DIALOG_SET_FOR_TESTS(MENU_DIALOG::USER_SET, [&] {
+            DATA_DIR = to;
+            ASSERT_EQ(ENV_SAVE(), 1);
+            if (afterSave) afterSave();
+        });
+        w->MENU_SET->trigger();
+        gui::settle();
+        MENU_DIALOG_SET_FOR_TESTS(MENU_DIALOG::USER_SET, {});
+    }
     QMap<QString, QByteArray> elsewhere_;
+    QTemporaryDir otherFolder_;  // a second data folder
 };
 
 TEST_F(OutsideChangeRunning, ARegisterCopiedInIsReadAtEnvironmentSettingsOk) {
@@ -733,9 +745,7 @@ TEST_F(OutsideChangeRunning, AtTheEndTheFileOnDiskStaysAndTheNextStartSaysWhereT
 // A data-folder switch: every table is read from the new folder or emptied
 // and marked not read; no table of the old folder reaches the new one.
 TEST_F(OutsideChangeRunning, AFolderSwitchLeavesNoTableOfTheOldFolder) {
-    const QString a = DATA_DIR;
-    QTemporaryDir bDir;
-    const QString b = bDir.path();
+    const QString a = DATA_DIR, b = otherFolder_.path();
     auto saveNames = [](const QString& shop) {
         SHOP_LIST.fill(QString());
         SHOP_LIST[0] = shop;
@@ -761,12 +771,7 @@ TEST_F(OutsideChangeRunning, AFolderSwitchLeavesNoTableOfTheOldFolder) {
     w->MENU_ALL->trigger();  // 備品データ: A's plans are read
     ASSERT_EQ(P_ZEMLO_COUNT, 3);
 
-    MENU_DIALOG_SET_FOR_TESTS(MENU_DIALOG::USER_SET, [&] {  // data folder B → ＯＫ
-        DATA_DIR = b;
-        ASSERT_EQ(ENV_SAVE(), 1);
-    });
-    w->MENU_SET->trigger();
-    gui::settle();
+    switchDataFolder(b);
     EXPECT_EQ(ZEMLO_COUNT, 5);
     EXPECT_EQ(KUBUN_COUNT, 2);
     EXPECT_EQ(P_ZEMLO_COUNT, 0);
@@ -794,16 +799,13 @@ TEST_F(OutsideChangeRunning, AFolderSwitchLeavesNoTableOfTheOldFolder) {
         EXPECT_TRUE(msg.done());
         EXPECT_EQ(readBytes(QDir(b).filePath(QString::fromUtf8(n))), QByteArray("B's ") + n + "\r\n");
     }
-    MENU_DIALOG_SET_FOR_TESTS(MENU_DIALOG::USER_SET, {});
 }
 
 // The way the plans of one register reached another: 備品購入計画 open on
 // folder A, 環境設定 → folder B → ＯＫ, then a change in 備品区分変更 saved
 // with はい. Folder B's plan file holds B's plan, and A's stay A's.
 TEST_F(OutsideChangeRunning, ACategoryChangeAfterAFolderSwitchSavesTheNewFoldersPlans) {
-    const QString a = DATA_DIR;
-    QTemporaryDir bDir;
-    const QString b = bDir.path();
+    const QString a = DATA_DIR, b = otherFolder_.path();
     DATA_DIR = b;
     writeRegister(5);
     writePlans(1, QStringLiteral("B商店"));
@@ -815,14 +817,7 @@ TEST_F(OutsideChangeRunning, ACategoryChangeAfterAFolderSwitchSavesTheNewFolders
     ASSERT_TRUE(start());
     FORM_CHANGE(1);  // 備品購入計画: A's plans are read
     ASSERT_EQ(P_ZEMLO_COUNT, 3);
-
-    MENU_DIALOG_SET_FOR_TESTS(MENU_DIALOG::USER_SET, [&] {  // data folder B → ＯＫ
-        DATA_DIR = b;
-        ASSERT_EQ(ENV_SAVE(), 1);
-    });
-    w->MENU_SET->trigger();
-    gui::settle();
-    MENU_DIALOG_SET_FOR_TESTS(MENU_DIALOG::USER_SET, {});
+    switchDataFolder(b);
 
     bool seen = false;
     whenWindowShows(QStringLiteral("KUBUN_CHGF"), seen, [](platform::Form* f) {
@@ -847,9 +842,7 @@ TEST_F(OutsideChangeRunning, ACategoryChangeAfterAFolderSwitchSavesTheNewFolders
 // same, and a change of the old folder still owed is never written into the
 // new one at the end.
 TEST_F(OutsideChangeRunning, ASwitchWhoseSettingsCannotBeAppliedLeavesNoTableOfTheOldFolder) {
-    const QString a = DATA_DIR;
-    QTemporaryDir bDir;
-    const QString b = bDir.path();
+    const QString a = DATA_DIR, b = otherFolder_.path();
     DATA_DIR = b;
     writeRegister(5);
     const QStringList bFiles = QDir(b).entryList(QDir::Files);
@@ -866,17 +859,12 @@ TEST_F(OutsideChangeRunning, ASwitchWhoseSettingsCannotBeAppliedLeavesNoTableOfT
     files::failWritesForTests(QString());
 
     msg.expect(QStringLiteral("備品データ（ZEMLO.ZMD）が保存されていません。"), ui::vbNo);
-    MENU_DIALOG_SET_FOR_TESTS(MENU_DIALOG::USER_SET, [&] {  // data folder B → ＯＫ, then the file spoilt
-        DATA_DIR = b;
-        ASSERT_EQ(ENV_SAVE(), 1);
+    msg.expect(QStringLiteral("環境設定ファイルの読込に失敗しました"));
+    switchDataFolder(b, [] {  // the settings file spoilt after its save
         const QString settings = QDir(PRG_DIR).filePath(QStringLiteral("ZEMLO2.SEW"));
         const QByteArray bytes = readBytes(settings);
         writeBytes(settings, bytes.left(bytes.indexOf("\r\n") + 2));
     });
-    msg.expect(QStringLiteral("環境設定ファイルの読込に失敗しました"));
-    w->MENU_SET->trigger();
-    gui::settle();
-    MENU_DIALOG_SET_FOR_TESTS(MENU_DIALOG::USER_SET, {});
     EXPECT_TRUE(msg.done());
     EXPECT_EQ(DATA_DIR, b);
     EXPECT_EQ(ZEMLO_COUNT, 0);
