@@ -410,6 +410,36 @@ TEST_F(OutsideChange, AnEditInPlaceOrOnAShareLandingDuringTheSaveLosesNoVersion)
     }
 }
 
+// Where no kept name is free beside the file (every one taken), a version
+// taken out by the rename keeps a plain name, never one already in use.
+TEST_F(OutsideChange, AVersionTakenOutByTheRenameKeepsAPlainNameWhereNoKeptNameIsFree) {
+    const RegisterFile& f = kFiles[3];  // ETC.ZMD
+    const QByteArray outside = bytesOf(f, 9), ours = bytesOf(f, 2);
+    clearData();
+    const QString first = beside(f, "外部変更");
+    writeBytes(first, "taken");
+    for (int n = 2; n < 1000; ++n)
+        writeBytes(first.left(first.size() - 4) + QLatin1Char('_') + QString::number(n) + QStringLiteral(".ZMD"), "taken");
+    writeBytes(path(f) + QStringLiteral(".outside"), "an earlier one");
+    f.save(1);
+    bool landed = false;
+    files::setMomentHookForTests([&](files::Moment m, const QString& target) {
+        if (landed || m != files::Moment::AfterCheck || target != path(f)) return;
+        landed = true;
+        changeOutside(path(f), outside, Outside::CopiedIn);
+    });
+    msg.expect(QStringLiteral("項目データ（ETC.ZMD）は、保存と同時に"));
+    f.save(2);
+    files::setMomentHookForTests({});
+    ASSERT_TRUE(msg.done());
+    EXPECT_TRUE(msg.lastBox().text.contains(QStringLiteral("ETC.ZMD.outside2")));
+    EXPECT_EQ(readBytes(path(f)), ours);
+    EXPECT_EQ(readBytes(path(f) + QStringLiteral(".outside2")), outside);
+    EXPECT_EQ(readBytes(path(f) + QStringLiteral(".outside")), QByteArray("an earlier one"));
+    ASSERT_EQ(kept_.size(), 1);
+    EXPECT_TRUE(kept_[0].startsWith(QStringLiteral("ETC.ZMD → ETC.ZMD.outside2")));
+}
+
 // Two programs on one folder keeping versions in the same second: a name
 // already taken (by the other computer) is never written over; the next
 // free one is used, and is the name the question gives.
