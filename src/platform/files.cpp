@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
@@ -28,6 +29,8 @@ Step g_failStep = Step::None;
 std::function<void(Moment, const QString&)> g_momentHook;
 bool g_distrustStamps = false;
 bool g_refuseNonAscii = false;
+bool g_plainRename = false;
+qint64 g_stampStep = 0;
 Failure g_lastFailure = Failure::None;
 
 bool injected(Step s) {
@@ -120,6 +123,8 @@ void failStepForTests(Step step) { g_failStep = step; }
 void setMomentHookForTests(std::function<void(Moment, const QString&)> hook) { g_momentHook = std::move(hook); }
 void distrustStampsForTests(bool distrust) { g_distrustStamps = distrust; }
 void refuseNonAsciiNamesForTests(bool refuse) { g_refuseNonAscii = refuse; }
+void plainRenameOnlyForTests(bool plain) { g_plainRename = plain; }
+void clockStepForTests(qint64 nanoseconds) { g_stampStep = nanoseconds; }
 
 Failure failureOf(int err) {
     switch (err) {
@@ -192,6 +197,8 @@ Failure claimName(const QString& path) {
     setMomentHookForTests({});
     distrustStampsForTests(false);
     refuseNonAsciiNamesForTests(false);
+    plainRenameOnlyForTests(false);
+    clockStepForTests(0);
 });
 
 bool writeAtomic(const QString& path, const QByteArray& data, QString* error) {
@@ -258,15 +265,19 @@ bool writeAtomic(const QString& path, const std::vector<QByteArray>& parts, cons
     moment(Moment::AfterCheck, target);
     if (injected(Step::Rename)) return abandon("rename", errno, false);
     bool renamed = false;
-    if (checked && (!seen.exists || guard.landed)) {
+    if (checked && (!seen.exists || guard.landed) && !g_plainRename) {
         const unsigned how = seen.exists ? RENAME_EXCHANGE : RENAME_NOREPLACE;
         if (::renameat2(AT_FDCWD, tmp.constData(), AT_FDCWD, targetName.constData(), how) == 0) {
             renamed = true;
             if (seen.exists) {
-                if (stampOf(QFile::decodeName(tmp)).sameFile(seen))
+                // The file taken out is the one checked only if nothing
+                // wrote it since: the same file, size and time, and (where
+                // the caller knows it) the same content.
+                const QString out = QFile::decodeName(tmp);
+                if (stampOf(out).sameFile(seen) && (!guard.checkedContent || digestOfFile(out) == *guard.checkedContent))
                     ::unlink(tmp.constData());
                 else
-                    *guard.landed = QFile::decodeName(tmp);
+                    *guard.landed = out;
             }
         } else if (errno == EEXIST || errno == ENOENT) {
             // A file appeared where there was none, or the one checked went.
@@ -277,11 +288,17 @@ bool writeAtomic(const QString& path, const std::vector<QByteArray>& parts, cons
         }
         // EINVAL and the like: the file system has no such rename; the plain
         // one follows, after one more look at the file (the check may have
-        // read the whole file meanwhile).
+        // read the whole file meanwhile), at its content where the caller
+        // knows it: an edit in place since the check is not replaced.
     }
     if (!renamed && checked) {
-        const Stamp now = stampOf(target);
-        if (seen.exists ? !now.sameFile(seen) : now.exists) {
+        Stamp now = stampOf(target);
+        bool same = seen.exists ? now.sameFile(seen) : !now.exists;
+        if (same && seen.exists && guard.checkedContent) {
+            Stamp read;
+            same = digestOfFile(target, &read) == *guard.checkedContent && read.sameFile(now);
+        }
+        if (!same) {
             ::unlink(tmp.constData());
             return fail(QStringLiteral("changed outside"), Failure::ChangedOutside);
         }
@@ -289,10 +306,21 @@ bool writeAtomic(const QString& path, const std::vector<QByteArray>& parts, cons
     if (!renamed && ::rename(tmp.constData(), targetName.constData()) != 0) return abandon("rename", errno, false);
     moment(Moment::AfterRename, target);
     syncFolder(folderName);
-    if (guard.written) {
-        // The file in place is the program's own only if it is the one written.
-        const Stamp now = stampOf(target);
-        *guard.written = now.exists && now.device == mine.device && now.inode == mine.inode ? now : mine;
+    if (guard.written || guard.overtaken) {
+        // The file in place is the program's own only if it is the one
+        // written, unwritten since: the same file, size and time (where
+        // times can be trusted) and, where the caller knows it, the same
+        // content, for an edit in the same step of the clock as the write.
+        Stamp now = stampOf(target);
+        bool own = now.exists && now.device == mine.device && now.inode == mine.inode && now.size == mine.size &&
+                   (now.modified == mine.modified || !stampsTrusted(target));
+        if (own && guard.writtenContent) {
+            Stamp read;
+            own = digestOfFile(target, &read) == *guard.writtenContent && read.sameFile(now);
+            if (own) now = read;
+        }
+        if (guard.written) *guard.written = own ? now : mine;
+        if (guard.overtaken) *guard.overtaken = now.exists && !own;
     }
     return true;
 }
@@ -306,6 +334,10 @@ Stamp stampFrom(const struct stat& st) {
     s.size = qint64(st.st_size);
     s.modified = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     s.changed = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    if (g_stampStep > 0) {
+        s.modified -= s.modified % g_stampStep;
+        s.changed -= s.changed % g_stampStep;
+    }
     if (g_distrustStamps) {
         // As a FAT medium shows them: times in 2-second steps, no status
         // time, no lasting file numbers.
@@ -313,6 +345,12 @@ Stamp stampFrom(const struct stat& st) {
         s.changed = 0;
         s.inode = 0;
     }
+    // The coarsest clock step of the file systems whose stamps are trusted
+    // is a second (ext4 with small inodes); two leave a margin.
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const qint64 nowNs = qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+    s.racy = nowNs - std::max(s.modified, s.changed) < (g_stampStep > 0 ? g_stampStep : 2000000000);
     return s;
 }
 }  // namespace

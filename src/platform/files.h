@@ -9,6 +9,7 @@
 namespace files {
 
 struct Stamp;
+struct Digest;
 
 // Why a write failed, as the clerk is told it (failureText).
 enum class Failure {
@@ -42,11 +43,21 @@ struct WriteGuard {
     // *seen to the file it checked (exists false: none), which the rename
     // then replaces only if it is still that file.
     std::function<bool(Stamp* seen)> beforeRename;
+    // The content of the file checked (when it was there): the file the
+    // rename takes out is that file only if it still holds this content, so
+    // that an edit in place landing after the check is kept even where it
+    // put the old size and time back.
+    const Digest* checkedContent = nullptr;
+    // The content written (the digest of the parts): it tells the program's
+    // own file after the rename, also from an edit in the same clock step.
+    const Digest* writtenContent = nullptr;
     // Set after a successful write: the file the write put in place as it
-    // is on disk, or, when another file stood there at once after the rename
-    // (a write from outside landing right after it), the written file as it
-    // was before the rename, so that the file found there reads as changed.
+    // is on disk, or, when the file there at once after the rename is not
+    // the one written (a write from outside landing right after it, also in
+    // place), the written file as it was before the rename.
     Stamp* written = nullptr;
+    // Set true in that last case: the file in `path` is not the program's.
+    bool* overtaken = nullptr;
     // Set when a file other than the one checked landed in `path` between
     // the check and the rename: where that file was moved (beside `path`,
     // under the temporary name); the caller keeps it under a name of its own.
@@ -87,7 +98,14 @@ struct Stamp {
     bool exists = false;
     quint64 device = 0, inode = 0;
     qint64 size = 0, modified = 0, changed = 0;
-    bool operator==(const Stamp&) const = default;
+    // Taken within a step of the file system's clock of the file's last
+    // change (its times move in steps, from a few milliseconds to seconds):
+    // an edit of the same size in that step would leave every field as it
+    // is, so only the content can tell the file unchanged. Not compared.
+    bool racy = false;
+    bool operator==(const Stamp& o) const {
+        return sameFile(o) && changed == o.changed;
+    }
     // The same file on disk with the same size and modification time (a
     // rename moves the status-change time, not these).
     bool sameFile(const Stamp& o) const {
@@ -146,6 +164,18 @@ void setMomentHookForTests(std::function<void(Moment, const QString& path)> hook
 // look as a FAT medium gives them (times in 2-second steps, no status time,
 // no file numbers): a file system without usable stamps.
 void distrustStampsForTests(bool distrust);
+
+// Test seam: while set, the file system has no rename that exchanges two
+// files in one step (exFAT, network shares): the writer looks at the file
+// once more and renames over it.
+void plainRenameOnlyForTests(bool plain);
+
+// Test seam: while set, file times move in steps of `nanoseconds`, and a
+// stamp is racy only when taken within one step of the file's change: a
+// coarse clock (an edit within one step leaves the times as they were), or
+// with a step of 1, stamps taken long after every change. 0: the times as
+// the file system gives them, racy within two seconds.
+void clockStepForTests(qint64 nanoseconds);
 
 // Test seam: while set, names with characters outside ASCII cannot be made
 // (a medium mounted without a Unicode character set).

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <cerrno>
+
 #include "platform/files.h"
 
 namespace backup {
@@ -135,7 +137,11 @@ Result BACKUP_COPY(const QString& chosen, const QString& workDir, const QString&
     // it is ever created (an empty mount point must not receive the copy).
     QString base = chosen.isEmpty() ? QStringLiteral("/") : chosen;
     if (!isDir(base)) return failed(r, {base});
-    if (!QDir().mkpath(r.folder)) return failed(r, {base});
+    errno = 0;
+    if (!QDir().mkpath(r.folder)) {
+        files::noteFailure(errno != 0 ? files::failureOf(errno) : files::Failure::Other);
+        return failed(r, {base});
+    }
 
     yieldStop();
     const QString sew = FIND_FILE(workDir, QStringLiteral("ZEMLO2.SEW"));

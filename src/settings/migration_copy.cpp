@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "platform/csv.h"
+#include "platform/files.h"
 #include "settings/backup_copy.h"
 #include "store/state.h"
 
@@ -42,6 +43,7 @@ CopyResult COPY_OLD_DATA(const QString& prevDir, const QString& targetDir, const
     }
     ++res.copied;
     if (!QFileInfo(oldDataDir).isDir()) {
+        files::noteFailure(files::Failure::NoFolder);
         res.end = CopyEnd::Failed;
         res.failedPath = oldDataDir;
         return res;

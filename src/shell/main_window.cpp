@@ -96,6 +96,32 @@ void startBusy(bool on) {
     g_startBusy = on;
     ui::setBusy(on);
 }
+
+// Empties the tables of the store and marks them not read and not owed:
+// none waits to be read again, and no save goes beside its file. The
+// master is left to its loader, which keeps the ledger's print marks of
+// the entries it reads again.
+void emptyTables() {
+    std::fill(ZEMLO_DATA.begin(), ZEMLO_DATA.end(), ZEMLO_REC{});
+    ZEMLO_COUNT = 0;
+    ZEMLO_SORTED = 0;
+    ZEMLO_CHANGED = 0;
+    std::fill(NO_GROUP.begin(), NO_GROUP.end(), NO_GROUP_REC{});
+    NO_GROUP_COUNT = 0;
+    LOADED.ZEMLO = false;
+    P_ZEMLO_DATA.assign(P_ZEMLO_DATA.size(), P_ZEMLO_REC{});
+    P_ZEMLO_COUNT = 0;
+    P_ZEMLO_SORTED = 0;
+    P_ZEMLO_CHANGED = 0;
+    LOADED.P_ZEMLO = false;
+    SHOP_LIST.fill(QString());
+    MAKER_LIST.fill(QString());
+    KEEP_LIST.fill(QString());
+    SHOP_COUNT = MAKER_COUNT = KEEP_COUNT = 0;
+    LOADED.ETC = false;
+    for (store::Table t : store::kTables) store::noteWritten(t, true);
+    store::forgetTablesToRead();
+}
 }  // namespace
 
 void MAIN_F::addUnsavedTable(const UnsavedTable& t) { unsavedTables().push_back(t); }
@@ -346,11 +372,15 @@ void MAIN_F::MENU_SET_Click() {
     retryUnsavedTables();
 
     MENU_DIALOG_SHOW(MENU_DIALOG::USER_SET);
-    // Every table belongs to the folder it was read from: whatever the
-    // settings now say, none of the tables read so far is written again.
-    const qint16 applied = SET_APPLY();
-    TABLES_FORGET();
-    if (applied == -1) {
+    // Every table belongs to the folder it was read from: each is emptied
+    // and marked not read (never saved over a file), then the master, the
+    // item table and the name lists are read from the folder chosen; the
+    // plans wait for the first window that uses them (the windows that keep
+    // BASE.ZMD, K_CHG.ZMD and the templates read them when they open). Also
+    // where the settings cannot be applied, nothing of the old folder stays.
+    emptyTables();
+    if (SET_APPLY() == -1) {
+        TABLES_FORGET();
         setDataShown(false);
         return;
     }
@@ -366,24 +396,10 @@ void MAIN_F::MENU_SET_Click() {
 }
 
 void MAIN_F::TABLES_FORGET() {
-    // The item table and its number groups start again from the files, and
-    // so do the master and the name lists (read again by the caller); the
-    // plans are emptied, to be read from the new folder by the first window
-    // that uses them (the windows that keep BASE.ZMD, K_CHG.ZMD and the
-    // templates read them when they open).
-    P_ZEMLO_DATA.assign(P_ZEMLO_DATA.size(), P_ZEMLO_REC{});
-    P_ZEMLO_COUNT = 0;
-    P_ZEMLO_SORTED = 0;
-    LOADED.P_ZEMLO = false;
-    store::noteWritten(store::PLANS, true);
-    TABLES_TO_READ = 0;  // what waited is read by the caller, or emptied
-    std::fill(ZEMLO_DATA.begin(), ZEMLO_DATA.end(), ZEMLO_REC{});
-    ZEMLO_COUNT = 0;
-    ZEMLO_SORTED = 0;
-    std::fill(NO_GROUP.begin(), NO_GROUP.end(), NO_GROUP_REC{});
-    NO_GROUP_COUNT = 0;
-    LOADED.ZEMLO = false;  // an emptied table is never saved over the file
-    store::noteWritten(store::ITEMS, true);  // nor is it waiting to be saved
+    emptyTables();
+    std::fill(KUBUN_DATA.begin(), KUBUN_DATA.end(), KUBUN_REC{});
+    KUBUN_COUNT = 0;
+    LOADED.KUBUN = false;
 }
 
 void MAIN_F::END_ON_HOLD_REFUSED() {

@@ -118,8 +118,8 @@ private:
     // Reads the master and the items from the data folder with the upkeep of
     // the start (`reset` as KUBUN_READ takes it).
     static void MASTER_AND_ITEMS_READ(qint16 reset);
-    // Drops the item table and the plans unwritten, marked as not loaded
-    // (the master and name lists are read again by the caller).
+    // Drops every table of the data folder unwritten, the master included,
+    // each marked as not read.
     static void TABLES_FORGET();
     // The tables whose file changed outside the program and was kept on disk
     // are read again at the next quiet moment (no question, dialog, menu or

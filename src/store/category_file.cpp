@@ -254,6 +254,8 @@ qint16 KUBUN_SAVE() {
         w.endLine();
         for (qint32 i = 0; i < KUBUN_COUNT; ++i) writeEntry(w, KUBUN_DATA[i]);
         ok = store::writeFile(DATA_DIR, kMasterFile, w.bytes());
+    } else {
+        files::noteFailure(files::Failure::Other);  // the table could not be put into lines
     }
     store::noteWritten(store::MASTER, ok);
     if (ok) LOADED.KUBUN = true;  // the file now holds this table (a new one included)

@@ -74,13 +74,15 @@ QString titleOf(const QString& name) {
 
 // Is the file at `path` still the one `k` remembers (none, where k knows of
 // none)? A file whose stamp moved but whose content is the same (touched,
-// or copied back) is. `deep`: where stamps cannot be trusted, the content
-// decides even when the stamp stayed. *seen is set to the file looked at.
+// or copied back) is. `deep`: where stamps cannot be trusted, or the stamp
+// remembered was taken so soon after a change that an edit in the same
+// clock step would not show in it, the content decides even when the stamp
+// stayed. *seen is set to the file looked at.
 bool stillKnown(Known& k, const QString& path, bool deep, files::Stamp* seen = nullptr) {
     const files::Stamp now = files::stampOf(path);
     if (seen) *seen = now;
     if (!now.exists || !k.stamp.exists) return now.exists == k.stamp.exists;
-    if (now == k.stamp && !(deep && !files::stampsTrusted(path))) return true;
+    if (now == k.stamp && !(deep && (k.stamp.racy || !files::stampsTrusted(path)))) return true;
     if (now.size != k.digest.size) return false;
     files::Stamp read;
     if (files::digestOfFile(path, &read) != k.digest || !read.exists) return false;
@@ -232,12 +234,16 @@ Replaced replaceChecked(const QString& path, const std::vector<QByteArray>& part
                         const Known& expected) {
     files::Stamp written;
     QString landed;
+    bool overtaken = false;
     files::WriteGuard guard;
     guard.beforeRename = [&](files::Stamp* seen) {
         Known k = expected;
         return stillKnown(k, path, true, seen);
     };
+    guard.checkedContent = &expected.digest;
+    guard.writtenContent = &ours;
     guard.written = &written;
+    guard.overtaken = &overtaken;
     guard.landed = &landed;
     if (!files::writeAtomic(path, parts, guard))
         return files::lastFailure() == files::Failure::ChangedOutside ? Replaced::ChangedOutside : Replaced::Failed;
@@ -245,33 +251,37 @@ Replaced replaceChecked(const QString& path, const std::vector<QByteArray>& part
     if (!landed.isEmpty()) {
         // Another file put in its place between the check and the rename:
         // moved out whole by the rename, it is kept under a name of its own.
-        const QString kept = claimBeside(path, kOutsideTag, kOutsideTagAscii);
-        if (!kept.isEmpty() && ::rename(QFile::encodeName(landed).constData(), QFile::encodeName(kept).constData()) == 0) {
-            noteKept(path, kept);
-            tellKeptDuringSave(path, kept, false);
-        } else {
+        QString kept = claimBeside(path, kOutsideTag, kOutsideTagAscii);
+        if (kept.isEmpty() || ::rename(QFile::encodeName(landed).constData(), QFile::encodeName(kept).constData()) != 0) {
             unclaim(kept);
+            kept.clear();
             // Where no such name can be made, it takes a plain one (the
-            // temporary name would be removed at the next start).
-            const QString plain = path + QStringLiteral(".outside");
-            if (!QFile::exists(plain) && QFile::rename(landed, plain)) {
-                noteKept(path, plain);
-                tellKeptDuringSave(path, plain, false);
+            // temporary name would be removed at the next start); the
+            // rename never replaces a file.
+            for (int n = 1; n < 100 && kept.isEmpty(); ++n) {
+                const QString plain = path + QStringLiteral(".outside") + (n > 1 ? QString::number(n) : QString());
+                if (QFile::rename(landed, plain)) kept = plain;
             }
         }
+        if (!kept.isEmpty()) {
+            noteKept(path, kept);
+            tellKeptDuringSave(path, kept, false);
+        }
     }
-    if (const files::Stamp now = files::stampOf(path); now.exists && !now.sameFile(written)) {
+    if (overtaken) {
         // Another file put in its place just after the rename: the program's
         // version goes beside it, and the table is read from that file.
+        // Where it cannot go there, the save counts as failed: the table
+        // stays owed, and its next save asks.
         const QString own = claimBeside(path, kOwnTag, kOwnTagAscii);
-        if (!own.isEmpty() && files::writeAtomic(own, parts)) {
-            g_known[keyOf(path)].keptBeside = own;
-            noteKept(path, own);
-            tellKeptDuringSave(path, own, true);
-            tableToRead(QFileInfo(path).fileName());
-        } else {
+        if (own.isEmpty() || !files::writeAtomic(own, parts)) {
             unclaim(own);
+            return Replaced::Failed;
         }
+        g_known[keyOf(path)].keptBeside = own;
+        noteKept(path, own);
+        tellKeptDuringSave(path, own, true);
+        tableToRead(QFileInfo(path).fileName());
     }
     return Replaced::Written;
 }
@@ -455,7 +465,14 @@ bool writeFile(const QString& folder, const QString& name, const std::vector<QBy
         // next round replaces exactly that version.
         QByteArray bytes;
         files::Stamp read;
-        if (!readWithStamp(path, &bytes, &read) || !files::writeAtomic(outside, bytes)) {
+        const bool readable = readWithStamp(path, &bytes, &read);
+        if (!readable && !files::stampOf(path).exists) {
+            // Gone during the question: nothing there to keep.
+            unclaim(outside);
+            g_known[key] = Known{};
+            continue;
+        }
+        if (!readable || !files::writeAtomic(outside, bytes)) {
             unclaim(outside);
             return false;
         }
@@ -493,11 +510,22 @@ void tellTablesNotReadAgain() {
         const QString kept = keptBesideOf(dataPath(name));
         QString text = title + QStringLiteral("を読み込み直せませんでした。\r（") + whyNotRead(DATA_DIR, name) +
                        QStringLiteral("）");
-        if (!kept.isEmpty())
+        // A loader that failed part-way has emptied the table: it is not
+        // saved at all until it is read.
+        const bool held = t == ITEMS ? LOADED.ZEMLO : t == MASTER ? LOADED.KUBUN : t == PLANS ? LOADED.P_ZEMLO : LOADED.ETC;
+        if (!kept.isEmpty() && held)
             text += QStringLiteral("\r\rこのプログラムでの変更は、読み込み直せるまで次のファイルに保存します。\r") +
+                    kIndent + QDir::toNativeSeparators(kept);
+        else if (!kept.isEmpty())
+            text += QStringLiteral("\r\r読み込み直せるまで保存しません。それまでのこのプログラムでの変更は、次のファイルに保存してあります。\r") +
                     kIndent + QDir::toNativeSeparators(kept);
         ui::MsgBox(text, int(ui::vbOKOnly) | ui::vbExclamation, ui::kTitle);
     }
+}
+
+void forgetTablesToRead() {
+    TABLES_TO_READ = 0;
+    for (Known& k : g_known) k.keptBeside.clear();
 }
 
 void forgetDataFiles() {

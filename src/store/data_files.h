@@ -8,9 +8,11 @@
 // `remember`) or writes (writeFile), what the file was at that moment: its
 // identity on disk, size and times, and a digest of its content. Before
 // writeFile replaces a file, it checks that the file is still that one
-// (where the file system's times and file numbers cannot be trusted, the
-// content decides), and checks again just before the rename; a file the
-// program never read nor wrote at that path in this run counts as changed.
+// (where the file system's times and file numbers cannot be trusted, or
+// the times were taken in the same step of the file system's clock as a
+// change, the content decides), and checks again just before the rename;
+// a file the program never read nor wrote at that path in this run counts
+// as changed.
 // Where it is not the one the program knows:
 //
 // - When the program holds no changes of its own (what it would write is
@@ -25,12 +27,15 @@
 // - While nobody can be asked (the end of the program), the file on disk
 //   stays and the program's version is written beside it; keptWhileUnasked
 //   lists them for the next start to tell.
-// - A file put in place between the last check and the rename is moved out
-//   by the rename itself (where the file system exchanges two files in one
-//   step) and kept beside as 外部変更; one put in place just after the
-//   rename is not taken for the program's own: the program's version is
-//   kept beside as 本プログラム and the table read again. The clerk is told
-//   at once.
+// - A file put in place (or edited in place, even with its old time put
+//   back) between the last check and the rename is moved out by the rename
+//   itself, where the file system exchanges two files in one step, found
+//   by its content and kept beside as 外部変更; where it cannot, one more
+//   look just before the plain rename finds a file put in place, and the
+//   clerk is asked. A file put in place or edited just after the rename is
+//   not taken for the program's own (its identity, time and content are
+//   compared with the file written): the program's version is kept beside
+//   as 本プログラム and the table read again. The clerk is told at once.
 //
 // The names kept beside are made only where no file of that name exists
 // (the next free one "…_2.ZMD" otherwise), so two programs on one folder
@@ -106,6 +111,10 @@ void tellTablesNotReadAgain();
 // moment. Tables are bits of store::Table (store/save_changed.h), kept in
 // TABLES_TO_READ (store/state.h) until their loader has read the file.
 void setTablesToReadHandler(std::function<void()> handler);
+
+// Every table is read again from its folder or emptied (a data-folder
+// switch): none waits to be read again, and no save goes beside its file.
+void forgetTablesToRead();
 
 // Forgets every remembered file and table to read (the state at start).
 void forgetDataFiles();

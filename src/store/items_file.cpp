@@ -132,7 +132,10 @@ qint16 saveItems(RecordAt recordAt) {
         });
         ok = good;
     }
-    if (ok) ok = store::writeFile(DATA_DIR, kItemFile, parts);
+    if (ok)
+        ok = store::writeFile(DATA_DIR, kItemFile, parts);
+    else
+        files::noteFailure(files::Failure::Other);  // the table could not be put into lines
     store::noteWritten(store::ITEMS, ok);
     if (ok) LOADED.ZEMLO = true;  // the file now holds this table (a new one included)
     if (!ok) {

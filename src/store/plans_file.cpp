@@ -115,6 +115,8 @@ qint16 P_ZEMLO_SAVE() {
         w.endLine();
         for (qint32 i = 0; i < P_ZEMLO_COUNT; ++i) writePlan(w, P_ZEMLO_DATA[i]);
         ok = store::writeFile(DATA_DIR, kPlanFile, w.bytes());
+    } else {
+        files::noteFailure(files::Failure::Other);  // the table could not be put into lines
     }
     store::noteWritten(store::PLANS, ok);
     if (ok) LOADED.P_ZEMLO = true;  // the file now holds this table (a new one included)

@@ -152,7 +152,7 @@ qint16 ENV_SAVE() {
         for (int i = 0; i < 7; ++i) w.text(KUBUN_NAMES[line * 7 + i]);
         w.endLine();
     }
-    if (PRG_DIR.isEmpty() || !store::writeFile(PRG_DIR, kSettingsFile, w.bytes())) {
+    if (!store::writeFile(PRG_DIR, kSettingsFile, w.bytes())) {
         ui::MsgBox(files::withReason(QStringLiteral("環境設定ファイルの保存に失敗しました")), ui::vbOKOnly, ui::kTitle);
         return -1;
     }

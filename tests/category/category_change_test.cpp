@@ -357,7 +357,7 @@ TEST_F(CategoryChange, ALogThatCannotBeWrittenIsReportedAndTheWindowStillCloses)
         msg.expect(QStringLiteral("2件のデータを変換しました"));
         gui::click(f->B_START);
         msg.expect(QStringLiteral("データを保存しますか？"), ui::vbYes);
-        msg.expect(QStringLiteral("備品区分変更ファイルの保存に失敗しました"));
+        msg.expect(QStringLiteral("備品区分変更ファイルの保存に失敗しました\r（理由：ディスクの読み書きに失敗しました）"));
         gui::click(f->B_CLOSE);
     });
     EXPECT_FALSE(QFile::exists(dataPath("K_CHG.ZMD")));

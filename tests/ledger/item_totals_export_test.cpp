@@ -156,7 +156,7 @@ TEST_F(ItemTotalsExport, AFailedWriteKeepsTheOldFileAndSaysSo) {
     const QByteArray old = lines({QStringLiteral(R"("前回の集計")")});
     writeBytes(path("集計.TXT"), old);
     files::failWritesForTests(QStringLiteral("集計.TXT"));
-    msg.expectFile(path("集計.TXT")).expect(QStringLiteral("データの保存に失敗しました"));
+    msg.expectFile(path("集計.TXT")).expect(QStringLiteral("データの保存に失敗しました\r（理由：ディスクの読み書きに失敗しました）"));
     EXPECT_FALSE(NOTEL_FILE_SAVE(false));
     files::failWritesForTests(QString());
     EXPECT_EQ(msg.lastBox().title, QStringLiteral("ゼムロ"));

@@ -417,7 +417,7 @@ TEST_F(PlanExport, ATemplateThatCannotBeReadLeavesTheListsAsTheyWere) {
         // A template that cannot be written is reported.
         files::failWritesForTests(QStringLiteral("新.ZME"));
         f->SAVE_NAME->setEditText(QStringLiteral("新"));
-        msg.expect(QStringLiteral("記録ファイルの保存に失敗しました"));
+        msg.expect(QStringLiteral("記録ファイルの保存に失敗しました\r（理由：ディスクの読み書きに失敗しました）"));
         gui::click(f->B_SAVE);
         EXPECT_FALSE(QFile::exists(dataPath(QStringLiteral("新.ZME"))));
         EXPECT_EQ(msg.busyDepth(), 0);

@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -39,6 +40,7 @@ protected:
         files::setMomentHookForTests({});
         files::refuseNonAsciiNamesForTests(false);
         files::distrustStampsForTests(false);
+        files::plainRenameOnlyForTests(false);
         ::chmod(QFile::encodeName(dir.path()).constData(), 0700);
     }
     QTemporaryDir dir;
@@ -236,6 +238,104 @@ TEST_F(Files, AnOutsideWriteDuringTheSaveIsNeverLost) {
     EXPECT_FALSE(files::writeAtomic(path, {"program's"}, none));
     EXPECT_EQ(files::lastFailure(), files::Failure::ChangedOutside);
     EXPECT_EQ(get(path), QByteArray("outside"));
+    EXPECT_EQ(entries(dir.path()), QStringList{"ZEMLO.ZMD"});
+}
+
+// An edit in place of the same size (an editor, cp -p onto the file) just
+// before the rename, with the old time put back to the nanosecond, is taken
+// out whole by the rename and not dropped as the file checked; one just
+// after the rename is not taken for the program's own: by its time where
+// it landed in a later step of the clock, by its content in the same step
+// or where stamps cannot be trusted.
+TEST_F(Files, AnEditInPlaceAroundTheRenameIsNeverTakenForAnotherFile) {
+    const QString path = dir.filePath("ZEMLO.ZMD");
+    const QByteArray old = "program's old", ours = "program's new", theirs = "outsider's ed";
+    const files::Digest oldContent = files::digestOf({old}), ourContent = files::digestOf({ours});
+    struct Case {
+        files::Moment when;
+        bool distrust;  // a file system without usable stamps
+        qint64 shift;   // the edit's time after the time the file had
+    };
+    const Case cases[] = {{files::Moment::AfterCheck, false, 0},
+                          {files::Moment::AfterRename, false, 7000000000},
+                          {files::Moment::AfterRename, false, 0},
+                          {files::Moment::AfterRename, true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.when)) + (c.distrust ? ", no usable stamps" : ""));
+        for (const QString& n : entries(dir.path())) QFile::remove(dir.filePath(n));
+        files::distrustStampsForTests(c.distrust);
+        put(path, old);
+        const files::Stamp checked = files::stampOf(path);
+        files::setMomentHookForTests([&](files::Moment m, const QString&) {
+            if (m != c.when) return;
+            struct stat st {};
+            ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));  // the same file on disk
+            ASSERT_EQ(f.write(theirs), theirs.size());
+            f.close();
+            const qint64 at = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec + c.shift;
+            const struct timespec times[2] = {{0, UTIME_OMIT}, {time_t(at / 1000000000), long(at % 1000000000)}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+        });
+        files::Stamp written;
+        QString landed;
+        bool overtaken = false;
+        files::WriteGuard guard;
+        guard.beforeRename = [&](files::Stamp* seen) {
+            *seen = files::stampOf(path);
+            return seen->sameFile(checked);
+        };
+        guard.checkedContent = &oldContent;
+        guard.writtenContent = &ourContent;
+        guard.written = &written;
+        guard.overtaken = &overtaken;
+        guard.landed = &landed;
+        ASSERT_TRUE(files::writeAtomic(path, {ours}, guard));
+        files::setMomentHookForTests({});
+        if (c.when == files::Moment::AfterCheck) {
+            EXPECT_EQ(get(path), ours);
+            ASSERT_FALSE(landed.isEmpty());
+            EXPECT_EQ(get(landed), theirs);
+            EXPECT_FALSE(overtaken);
+            EXPECT_TRUE(files::stampOf(path).sameFile(written));
+        } else {
+            EXPECT_EQ(get(path), theirs);
+            EXPECT_TRUE(landed.isEmpty());
+            EXPECT_TRUE(overtaken);
+            EXPECT_EQ(written.size, ours.size());
+        }
+        files::distrustStampsForTests(false);
+    }
+}
+
+// Where the file system cannot exchange two files in one rename (exFAT, a
+// network share), one more look just before the plain rename sees a file
+// put in place after the check: nothing is replaced.
+TEST_F(Files, WithoutAnExchangeRenameAFileLandingAfterTheCheckIsNotReplaced) {
+    const QString path = dir.filePath("ZEMLO.ZMD");
+    files::plainRenameOnlyForTests(true);
+    put(path, "program's old");
+    const files::Stamp checked = files::stampOf(path);
+    files::setMomentHookForTests([&](files::Moment m, const QString&) {
+        if (m != files::Moment::AfterCheck) return;
+        put(path + ".copy", "outside");
+        ASSERT_TRUE(QFile::remove(path));
+        ASSERT_TRUE(QFile::rename(path + ".copy", path));
+    });
+    QString landed;
+    files::WriteGuard guard;
+    guard.beforeRename = [&](files::Stamp* seen) {
+        *seen = files::stampOf(path);
+        return seen->sameFile(checked);
+    };
+    guard.landed = &landed;
+    EXPECT_FALSE(files::writeAtomic(path, {"program's new"}, guard));
+    files::plainRenameOnlyForTests(false);
+    files::setMomentHookForTests({});
+    EXPECT_EQ(files::lastFailure(), files::Failure::ChangedOutside);
+    EXPECT_EQ(get(path), QByteArray("outside"));
+    EXPECT_TRUE(landed.isEmpty());
     EXPECT_EQ(entries(dir.path()), QStringList{"ZEMLO.ZMD"});
 }
 

@@ -157,7 +157,7 @@ TEST_F(BackupWindow, FailuresKeepTheWindowOpen) {
     ASSERT_TRUE(w->Dir1->setPath(media));
     // A full medium.
     files::failWritesForTests("ZEMLO.ZMD");
-    msg.expect("バックアップを始めます").expect("ファイルのコピーに失敗しました");
+    msg.expect("バックアップを始めます").expect(QStringLiteral("ファイルのコピーに失敗しました\r（理由：ディスクの読み書きに失敗しました）"));
     gui::click(w, "OK");
     EXPECT_EQ(msg.lastBox().style, ui::vbExclamation);
     EXPECT_FALSE(w->isUnloaded());

@@ -113,6 +113,7 @@ TEST_F(MigrationWindow, AnEmptyOldDataFolderCopiesOnlyTheSettingsAndAMissingOneF
     run([this](F1_2* w) {
         msg.expect("データのコピーに失敗しました");
         gui::click(w, "B_START");
+        EXPECT_TRUE(msg.lastBox().text.endsWith(QStringLiteral("\r（理由：フォルダがありません）")));
         EXPECT_FALSE(w->isUnloaded());  // the program goes on; the user may close
         QDir().mkpath(oldData);
         msg.expect("データのコピーが終わりました");

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "category/category_change.h"
 #include "category/change_log.h"
 #include "category/master_editor.h"
 #include "settings/settings_window.h"
@@ -127,6 +128,8 @@ protected:
         files::setMomentHookForTests({});
         files::distrustStampsForTests(false);
         files::refuseNonAsciiNamesForTests(false);
+        files::plainRenameOnlyForTests(false);
+        files::clockStepForTests(0);
         ::chmod(QFile::encodeName(DATA_DIR).constData(), 0755);
         StartFixture::TearDown();
     }
@@ -156,6 +159,8 @@ protected:
     // Puts `bytes` in the file's place as the outside change `how` does.
     static void changeOutside(const QString& file, const QByteArray& bytes, Outside how) {
         const QDateTime before = QFileInfo(file).lastModified();
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
         if (how == Outside::CopiedIn) {
             const QString copy = file + QStringLiteral(".copy");
             writeBytes(copy, bytes);
@@ -167,8 +172,16 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));  // in place: the same file on disk
         ASSERT_EQ(f.write(bytes), bytes.size());
         ASSERT_TRUE(f.resize(bytes.size()));
-        ASSERT_TRUE(f.setFileTime(how == Outside::RestoredOldTime ? before : before.addSecs(7),
-                                  QFileDevice::FileModificationTime));
+        f.close();
+        if (how == Outside::RestoredOldTime) {
+            // Put back to the nanosecond, as cp -p and touch -r do.
+            const struct timespec times[2] = {st.st_atim, st.st_mtim};
+            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, 0), 0);
+        } else {
+            QFile again(file);
+            ASSERT_TRUE(again.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(again.setFileTime(before.addSecs(7), QFileDevice::FileModificationTime));
+        }
     }
     QTemporaryDir scratch_;
 };
@@ -326,6 +339,107 @@ TEST_F(OutsideChange, AWriteLandingDuringTheSaveLosesNoVersion) {
     }
 }
 
+// An edit in place landing during the save (an editor saving into the file,
+// cp -p onto it), and a copy landing where the file system cannot exchange
+// two files in one rename: no version is lost, and the clerk hears of it at
+// once or at the next save.
+TEST_F(OutsideChange, AnEditInPlaceOrOnAShareLandingDuringTheSaveLosesNoVersion) {
+    enum class Then { ToldAtOnceKeptOutside, ToldAtOnceKeptOwn, Asked };
+    struct Case {
+        const char* what;
+        files::Moment when;
+        Outside how;
+        bool plainRename;
+        bool distrust;  // no usable stamps
+        Then then;
+    };
+    const Case cases[] = {
+        {"just before the rename, its old time put back", files::Moment::AfterCheck, Outside::RestoredOldTime, false,
+         false, Then::ToldAtOnceKeptOutside},
+        {"just after the rename, in a later clock step", files::Moment::AfterRename, Outside::SameSizeNewTime, false,
+         false, Then::ToldAtOnceKeptOwn},
+        {"just after the rename, in the same clock step", files::Moment::AfterRename, Outside::RestoredOldTime, false,
+         false, Then::ToldAtOnceKeptOwn},
+        {"a copy just before the rename, no exchange rename", files::Moment::AfterCheck, Outside::CopiedIn, true, false,
+         Then::Asked},
+        {"just before the rename, its old time put back, no exchange rename nor usable stamps",
+         files::Moment::AfterCheck, Outside::RestoredOldTime, true, true, Then::Asked},
+    };
+    for (const RegisterFile& f : kFiles) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(f.name) + ", " + c.what);
+            const QByteArray outside = bytesOf(f, 9), ours = bytesOf(f, 2);
+            clearData();
+            files::distrustStampsForTests(c.distrust);
+            f.save(1);
+            files::plainRenameOnlyForTests(c.plainRename);
+            bool landed = false;
+            files::setMomentHookForTests([&](files::Moment m, const QString& target) {
+                if (landed || m != c.when || QFileInfo(target).fileName() != QString::fromUtf8(f.name)) return;
+                landed = true;
+                changeOutside(path(f), outside, c.how);
+            });
+            const QString title = QString::fromUtf8(f.title);
+            if (c.then == Then::Asked)
+                msg.expect(title + QStringLiteral("は、このプログラムが読み込んだ後に"), ui::vbYes);
+            else
+                msg.expect(title + QStringLiteral("は、保存と同時に"));
+            f.save(2);
+            files::setMomentHookForTests({});
+            files::plainRenameOnlyForTests(false);
+            files::distrustStampsForTests(false);
+            ASSERT_TRUE(landed);
+            EXPECT_TRUE(msg.done());
+            const QString own = beside(f, "本プログラム"), theirs = beside(f, "外部変更");
+            switch (c.then) {
+                case Then::ToldAtOnceKeptOutside:
+                    EXPECT_EQ(readBytes(path(f)), ours);
+                    EXPECT_EQ(readBytes(theirs), outside);
+                    EXPECT_EQ(TABLES_TO_READ, 0u);
+                    break;
+                case Then::ToldAtOnceKeptOwn:
+                case Then::Asked:
+                    EXPECT_EQ(readBytes(path(f)), outside);
+                    EXPECT_EQ(readBytes(own), ours);
+                    EXPECT_EQ(TABLES_TO_READ, f.table);
+                    break;
+            }
+            EXPECT_EQ(QDir(DATA_DIR).entryList(QDir::Files).filter(QStringLiteral(".zemlo2~")), QStringList());
+            msg.clear();
+        }
+    }
+}
+
+// Where no kept name is free beside the file (every one taken), a version
+// taken out by the rename keeps a plain name, never one already in use.
+TEST_F(OutsideChange, AVersionTakenOutByTheRenameKeepsAPlainNameWhereNoKeptNameIsFree) {
+    const RegisterFile& f = kFiles[3];  // ETC.ZMD
+    const QByteArray outside = bytesOf(f, 9), ours = bytesOf(f, 2);
+    clearData();
+    const QString first = beside(f, "外部変更");
+    writeBytes(first, "taken");
+    for (int n = 2; n < 1000; ++n)
+        writeBytes(first.left(first.size() - 4) + QLatin1Char('_') + QString::number(n) + QStringLiteral(".ZMD"), "taken");
+    writeBytes(path(f) + QStringLiteral(".outside"), "an earlier one");
+    f.save(1);
+    bool landed = false;
+    files::setMomentHookForTests([&](files::Moment m, const QString& target) {
+        if (landed || m != files::Moment::AfterCheck || target != path(f)) return;
+        landed = true;
+        changeOutside(path(f), outside, Outside::CopiedIn);
+    });
+    msg.expect(QStringLiteral("項目データ（ETC.ZMD）は、保存と同時に"));
+    f.save(2);
+    files::setMomentHookForTests({});
+    ASSERT_TRUE(msg.done());
+    EXPECT_TRUE(msg.lastBox().text.contains(QStringLiteral("ETC.ZMD.outside2")));
+    EXPECT_EQ(readBytes(path(f)), ours);
+    EXPECT_EQ(readBytes(path(f) + QStringLiteral(".outside2")), outside);
+    EXPECT_EQ(readBytes(path(f) + QStringLiteral(".outside")), QByteArray("an earlier one"));
+    ASSERT_EQ(kept_.size(), 1);
+    EXPECT_TRUE(kept_[0].startsWith(QStringLiteral("ETC.ZMD → ETC.ZMD.outside2")));
+}
+
 // Two programs on one folder keeping versions in the same second: a name
 // already taken (by the other computer) is never written over; the next
 // free one is used, and is the name the question gives.
@@ -422,16 +536,62 @@ TEST_F(OutsideChange, AReadOnlyFileOrFolderIsNotWrittenAndTheChangeStaysOwed) {
     }
 }
 
+// Every saver of the store says why its save failed, and the reason is this
+// save's: a table that cannot be put into lines is not reported with the
+// reason of an earlier failure.
+TEST_F(OutsideChange, EveryFailedSaveOfTheStoreSaysWhy) {
+    struct Saver {
+        const char* file;
+        const char* message;
+        std::function<qint16()> save;
+        qint32* count;  // the table's count, spoilt to make it fail before the write
+    };
+    const Saver savers[] = {
+        {"ZEMLO.ZMD", "備品リストファイルの保存に失敗しました", [] { return ZEMLO_SAVE(); }, &ZEMLO_COUNT},
+        {"KUBUN.ZMD", "備品区分ファイルの保存に失敗しました", [] { return KUBUN_SAVE(); }, &KUBUN_COUNT},
+        {"P_ZEMLO.ZMD", "備品購入計画ファイルの保存に失敗しました", [] { return P_ZEMLO_SAVE(); }, &P_ZEMLO_COUNT},
+        {"ETC.ZMD", "その他の設定ファイルの保存に失敗しました", [] { return ETC_SAVE(); }, nullptr},
+        {"ZEMLO2.SEW", "環境設定ファイルの保存に失敗しました", [] { return ENV_SAVE(); }, nullptr},
+    };
+    for (const Saver& s : savers) {
+        SCOPED_TRACE(s.file);
+        clearData();
+        const QString message = QString::fromUtf8(s.message) + QStringLiteral("\r（理由：");
+        files::failWritesForTests(QString::fromUtf8(s.file));
+        msg.expect(message + QStringLiteral("ディスクの読み書きに失敗しました）"));
+        EXPECT_EQ(s.save(), -1);
+        files::failWritesForTests(QString());
+        EXPECT_TRUE(msg.done());
+        if (s.count) {
+            const qint32 kept = *s.count;
+            *s.count = -1;
+            msg.expect(message + QStringLiteral("原因のわからないエラーです）"));
+            EXPECT_EQ(s.save(), -1);
+            EXPECT_TRUE(msg.done());
+            *s.count = kept;
+        }
+    }
+}
+
 // An edit in place of the same size whose time is put back to the
 // nanosecond (as cp -p and touch -r do): on a local disk the status time
 // gives it away; where stamps cannot be trusted (simulated: times in
-// 2-second steps, no status time, no file numbers), the content does.
+// 2-second steps, no status time, no file numbers), the content does; and
+// so it does where the edit fell in the same step of a coarse clock as the
+// program's save (simulated: times in steps of a day), every time alike.
 TEST_F(OutsideChange, AnEditWithItsTimePutBackExactlyIsSeenAlsoWithoutUsableStamps) {
-    for (bool fat : {false, true}) {
+    enum Medium { LocalDisk, CoarseClock, NoUsableStamps };
+    for (Medium medium : {LocalDisk, CoarseClock, NoUsableStamps}) {
+        const bool fat = medium == NoUsableStamps;
         for (const RegisterFile& f : kFiles) {
-            SCOPED_TRACE(std::string(f.name) + (fat ? ", no usable stamps" : ", local disk"));
+            SCOPED_TRACE(std::string(f.name) + (fat                     ? ", no usable stamps"
+                                                : medium == CoarseClock ? ", coarse clock"
+                                                                        : ", local disk"));
             clearData();
             files::distrustStampsForTests(fat);
+            // On the local disk the program's save is long past (no stamp
+            // racy): the status time alone must tell.
+            files::clockStepForTests(medium == CoarseClock ? qint64(86400) * 1000000000 : medium == LocalDisk ? 1 : 0);
             f.save(1);
             struct stat st {};
             ASSERT_EQ(::stat(QFile::encodeName(path(f)).constData(), &st), 0);
@@ -444,7 +604,7 @@ TEST_F(OutsideChange, AnEditWithItsTimePutBackExactlyIsSeenAlsoWithoutUsableStam
             }
             const struct timespec times[2] = {st.st_atim, st.st_mtim};
             ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path(f)).constData(), times, 0), 0);
-            if (fat) {
+            if (medium != LocalDisk) {
                 EXPECT_EQ(files::stampOf(path(f)), before);  // the stamp alone cannot tell
             } else {
                 EXPECT_EQ(files::stampOf(path(f)).modified, before.modified);
@@ -470,6 +630,7 @@ TEST_F(OutsideChange, AnEditWithItsTimePutBackExactlyIsSeenAlsoWithoutUsableStam
             EXPECT_EQ(readBytes(path(f)), bytesOf(f, 3));
             EXPECT_EQ(msg.boxCount(), 0);
             files::distrustStampsForTests(false);
+            files::clockStepForTests(0);
         }
     }
 }
@@ -526,7 +687,27 @@ protected:
         ZEMLO_CHANGED = 1;  // saved again when the list closes
         ASSERT_TRUE(store::saveChanged(store::ITEMS));
     }
+    // The plans of the data folder: `count` plans of the shop `shop`1, 2, ...
+    static void writePlans(int count, const QString& shop) {
+        P_ZEMLO_DATA.assign(P_ZEMLO_DATA.size(), P_ZEMLO_REC{});
+        for (int i = 0; i < count; ++i) P_ZEMLO_DATA[i].SHOP = shop + QString::number(i + 1);
+        P_ZEMLO_COUNT = count;
+        LOADED.P_ZEMLO = true;
+        ASSERT_EQ(P_ZEMLO_SAVE(), 1);
+    }
+    // 環境設定 → data folder `to` → ＯＫ; `afterSave` runs once the settings are saved.
+    void switchDataFolder(const QString& to, const std::function<void()>& afterSave = {}) {
+        MENU_DIALOG_SET_FOR_TESTS(MENU_DIALOG::USER_SET, [&] {
+            DATA_DIR = to;
+            ASSERT_EQ(ENV_SAVE(), 1);
+            if (afterSave) afterSave();
+        });
+        w->MENU_SET->trigger();
+        gui::settle();
+        MENU_DIALOG_SET_FOR_TESTS(MENU_DIALOG::USER_SET, {});
+    }
     QMap<QString, QByteArray> elsewhere_;
+    QTemporaryDir otherFolder_;  // a second data folder
 };
 
 TEST_F(OutsideChangeRunning, ARegisterCopiedInIsReadAtEnvironmentSettingsOk) {
@@ -594,42 +775,39 @@ TEST_F(OutsideChangeRunning, AtTheEndTheFileOnDiskStaysAndTheNextStartSaysWhereT
 // A data-folder switch: every table is read from the new folder or emptied
 // and marked not read; no table of the old folder reaches the new one.
 TEST_F(OutsideChangeRunning, AFolderSwitchLeavesNoTableOfTheOldFolder) {
-    const QString a = DATA_DIR;
-    QTemporaryDir bDir;
-    const QString b = bDir.path();
-    auto savePlans = [](int count, const QString& shop) {
-        P_ZEMLO_DATA.assign(P_ZEMLO_DATA.size(), P_ZEMLO_REC{});
-        for (int i = 0; i < count; ++i) P_ZEMLO_DATA[i].SHOP = shop + QString::number(i + 1);
-        P_ZEMLO_COUNT = count;
-        LOADED.P_ZEMLO = true;
-        ASSERT_EQ(P_ZEMLO_SAVE(), 1);
+    const QString a = DATA_DIR, b = otherFolder_.path();
+    auto saveNames = [](const QString& shop) {
+        SHOP_LIST.fill(QString());
+        SHOP_LIST[0] = shop;
+        SHOP_COUNT = 1;
+        LOADED.ETC = true;
+        ASSERT_EQ(ETC_SAVE(), 1);
     };
-    // Folder B: 5 items, 1 plan and the files the windows keep.
+    // Folder B: 5 items, 1 plan, its name lists and the files the windows keep.
     DATA_DIR = b;
     writeRegister(5);
-    savePlans(1, QStringLiteral("B商店"));
+    writePlans(1, QStringLiteral("B商店"));
+    saveNames(QStringLiteral("B理科"));
     for (const char* n : {"BASE.ZMD", "K_CHG.ZMD", "理科室.ZME"})
         writeBytes(QDir(b).filePath(QString::fromUtf8(n)), QByteArray("B's ") + n + "\r\n");
     const QByteArray bPlans = readBytes(QDir(b).filePath("P_ZEMLO.ZMD"));
     // Folder A: 3 items, 3 plans; the program starts there.
     DATA_DIR = a;
     writeRegister(3);
-    savePlans(3, QStringLiteral("A商店"));
+    writePlans(3, QStringLiteral("A商店"));
+    saveNames(QStringLiteral("A理科"));
     resetAsAtStart();
     ASSERT_TRUE(start());
     w->MENU_ALL->trigger();  // 備品データ: A's plans are read
     ASSERT_EQ(P_ZEMLO_COUNT, 3);
 
-    MENU_DIALOG_SET_FOR_TESTS(MENU_DIALOG::USER_SET, [&] {  // data folder B → ＯＫ
-        DATA_DIR = b;
-        ASSERT_EQ(ENV_SAVE(), 1);
-    });
-    w->MENU_SET->trigger();
-    gui::settle();
+    switchDataFolder(b);
     EXPECT_EQ(ZEMLO_COUNT, 5);
     EXPECT_EQ(KUBUN_COUNT, 2);
     EXPECT_EQ(P_ZEMLO_COUNT, 0);
     EXPECT_FALSE(LOADED.P_ZEMLO);
+    EXPECT_EQ(SHOP_COUNT, 1);
+    EXPECT_EQ(SHOP_LIST[0], QStringLiteral("B理科"));
 
     // A saver of the plans before they are read: refused, and says why.
     msg.expect(QStringLiteral("P_ZEMLO.ZMD は読み込めなかったため保存しません\r（このフォルダのファイルはまだ読み込んでいません）"));
@@ -651,7 +829,86 @@ TEST_F(OutsideChangeRunning, AFolderSwitchLeavesNoTableOfTheOldFolder) {
         EXPECT_TRUE(msg.done());
         EXPECT_EQ(readBytes(QDir(b).filePath(QString::fromUtf8(n))), QByteArray("B's ") + n + "\r\n");
     }
-    MENU_DIALOG_SET_FOR_TESTS(MENU_DIALOG::USER_SET, {});
+}
+
+// The way the plans of one register reached another: 備品購入計画 open on
+// folder A, 環境設定 → folder B → ＯＫ, then a change in 備品区分変更 saved
+// with はい. Folder B's plan file holds B's plan, and A's stay A's.
+TEST_F(OutsideChangeRunning, ACategoryChangeAfterAFolderSwitchSavesTheNewFoldersPlans) {
+    const QString a = DATA_DIR, b = otherFolder_.path();
+    DATA_DIR = b;
+    writeRegister(5);
+    writePlans(1, QStringLiteral("B商店"));
+    DATA_DIR = a;
+    writeRegister(3);
+    writePlans(3, QStringLiteral("A商店"));
+    const QByteArray aPlans = readBytes(QDir(a).filePath("P_ZEMLO.ZMD"));
+    resetAsAtStart();
+    ASSERT_TRUE(start());
+    FORM_CHANGE(1);  // 備品購入計画: A's plans are read
+    ASSERT_EQ(P_ZEMLO_COUNT, 3);
+    switchDataFolder(b);
+
+    bool seen = false;
+    whenWindowShows(QStringLiteral("KUBUN_CHGF"), seen, [](platform::Form* f) {
+        auto* c = static_cast<KUBUN_CHGF*>(f);
+        c->CHG_FLAG = 1;  // a change made
+        gui::click(c->B_CLOSE);
+    });
+    msg.expect(QStringLiteral("データを保存しますか？"), ui::vbYes);
+    FORM_CHANGE(12);  // 備品区分変更
+    gui::settle();
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(msg.done());
+    const QString bPlans = readSjisLines(QDir(b).filePath("P_ZEMLO.ZMD")).join('\n');
+    EXPECT_TRUE(bPlans.contains(QStringLiteral("B商店1")));
+    EXPECT_FALSE(bPlans.contains(QStringLiteral("A商店")));
+    EXPECT_EQ(readSjisLines(QDir(b).filePath("P_ZEMLO.ZMD")).size(), 1 + 1);
+    EXPECT_EQ(readBytes(QDir(a).filePath("P_ZEMLO.ZMD")), aPlans);
+}
+
+// A data-folder switch whose settings cannot be applied (the settings file
+// unreadable after ＯＫ): the tables of the old folder are emptied all the
+// same, and a change of the old folder still owed is never written into the
+// new one at the end.
+TEST_F(OutsideChangeRunning, ASwitchWhoseSettingsCannotBeAppliedLeavesNoTableOfTheOldFolder) {
+    const QString a = DATA_DIR, b = otherFolder_.path();
+    DATA_DIR = b;
+    writeRegister(5);
+    const QStringList bFiles = QDir(b).entryList(QDir::Files);
+    const QByteArray bItems = readBytes(QDir(b).filePath("ZEMLO.ZMD"));
+    DATA_DIR = a;
+    writeRegister(3);
+    ASSERT_TRUE(start());
+
+    // A change of folder A that could not be written, and is owed.
+    files::failWritesForTests(QStringLiteral("ZEMLO.ZMD"));
+    ZEMLO_DATA[0].MSG = QStringLiteral("Aの変更");
+    msg.expect(QStringLiteral("備品リストファイルの保存に失敗しました"));
+    EXPECT_FALSE(store::saveChanged(store::ITEMS));
+    files::failWritesForTests(QString());
+
+    msg.expect(QStringLiteral("備品データ（ZEMLO.ZMD）が保存されていません。"), ui::vbNo);
+    msg.expect(QStringLiteral("環境設定ファイルの読込に失敗しました"));
+    switchDataFolder(b, [] {  // the settings file spoilt after its save
+        const QString settings = QDir(PRG_DIR).filePath(QStringLiteral("ZEMLO2.SEW"));
+        const QByteArray bytes = readBytes(settings);
+        writeBytes(settings, bytes.left(bytes.indexOf("\r\n") + 2));
+    });
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(DATA_DIR, b);
+    EXPECT_EQ(ZEMLO_COUNT, 0);
+    EXPECT_EQ(KUBUN_COUNT, 0);
+    EXPECT_FALSE(LOADED.ZEMLO || LOADED.KUBUN || LOADED.P_ZEMLO || LOADED.ETC);
+    EXPECT_EQ(TABLES_UNSAVED, 0u);
+
+    // The end asks nothing and writes nothing of folder A into folder B.
+    msg.clear();
+    w->close();
+    ASSERT_TRUE(w->ended());
+    EXPECT_EQ(msg.boxCount(), 0);
+    EXPECT_EQ(QDir(b).entryList(QDir::Files), bFiles);
+    EXPECT_EQ(readBytes(QDir(b).filePath("ZEMLO.ZMD")), bItems);
 }
 
 // A table that waits to be read again and cannot be (its master deleted

@@ -456,7 +456,7 @@ TEST_F(SubsidyReport, ABaseFileThatCannotBeReadOrWritten) {
     w = open();
     files::failWritesForTests(QStringLiteral("BASE.ZMD"));
     typeBase(w, 0, 5, QStringLiteral("700"));
-    msg.expect(QStringLiteral("振興備品の基準額ファイル（BASE.ZMD）の保存に失敗しました"));
+    msg.expect(QStringLiteral("振興備品の基準額ファイル（BASE.ZMD）の保存に失敗しました\r（理由：ディスクの読み書きに失敗しました）"));
     msg.expect(QStringLiteral("入力した基準額などを保存せずに閉じますか？"), ui::vbNo);
     gui::click(w->B_CLOSE);
     EXPECT_TRUE(platform::FormInstance<TOTAL_FS>::exists());
