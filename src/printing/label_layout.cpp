@@ -19,8 +19,7 @@ constexpr int kClientWidth = 6960;
 
 // A caption ending just before the control it names.
 ctl::Label* caption(QWidget* parent, const QString& text, int right, int top, int width = 1300) {
-    auto* l = new ctl::Label(text, parent);
-    ctl::place(l, right - width, top, width, 240);
+    ctl::Label* l = ctl::label<ctl::Label>(parent, text, right - width, top, width, 240);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return l;
 }
@@ -55,7 +54,7 @@ LABEL_SET::LABEL_SET() : platform::Form(QStringLiteral("LABEL_SET")) {
     B_ESC = new ctl::CommandButton(QStringLiteral("閉じる"), this, QStringLiteral("B_ESC"));
     ctl::place(B_ESC, 3600, 120, 1215, 375);
     for (QPushButton* b : {static_cast<QPushButton*>(B_OK), static_cast<QPushButton*>(B_ESC)}) b->setAutoDefault(false);
-    ctl::place(new ctl::Label(QStringLiteral("単位　ミリメートル"), this), 120, 240, 1900, 240);
+    ctl::label<ctl::Label>(this, QStringLiteral("単位　ミリメートル"), 120, 240, 1900, 240);
 
     Frame1 = new ctl::Frame(QStringLiteral("印刷方向"), this, QStringLiteral("Frame1"));
     ctl::place(Frame1, 5040, 120, 1800, 600);
@@ -85,9 +84,9 @@ LABEL_SET::LABEL_SET() : platform::Form(QStringLiteral("LABEL_SET")) {
     OPT_L2 = option(QStringLiteral("角"), Frame2, "OPT_L2", 960, 660);
     OPT_LN = option(QStringLiteral("枠・角無し"), Frame2, "OPT_LN", 1680, 1500);
 
-    ctl::place(new ctl::Label(QStringLiteral("印刷項目"), this), 120, 2760, 1200, 240);
-    ctl::place(new ctl::Label(QStringLiteral("項目名"), this), 2520, 2760, 1200, 240);
-    ctl::place(new ctl::Label(QStringLiteral("指定文字"), this), 4920, 2760, 1200, 240);
+    ctl::label<ctl::Label>(this, QStringLiteral("印刷項目"), 120, 2760, 1200, 240);
+    ctl::label<ctl::Label>(this, QStringLiteral("項目名"), 2520, 2760, 1200, 240);
+    ctl::label<ctl::Label>(this, QStringLiteral("指定文字"), 4920, 2760, 1200, 240);
     ctl::place(new ctl::Label(QStringLiteral("項目数"), this), 240, 3240, 900, 240);
     L_D_COUNT = new ctl::ComboBox(this, QStringLiteral("L_D_COUNT"), ctl::ComboBox::DropDownList);
     ctl::place(L_D_COUNT, 240, 3480, 780, 300);

@@ -67,10 +67,7 @@ LABEL_PRT::LABEL_PRT() : platform::Form(QStringLiteral("LABEL_PRT")) {
     ctl::place(Label3, 1440, 1770, 1440, 240);
 
     auto button = [this](const QString& caption, const char* name, int top) {
-        auto* b = new ctl::CommandButton(caption, this, QString::fromLatin1(name));
-        ctl::place(b, 3240, top, 1215, 375);
-        b->setAutoDefault(false);
-        return b;
+        return ctl::button<ctl::CommandButton>(this, QString::fromLatin1(name), caption, 3240, top, 1215, 375);
     };
     B_PRT = button(QStringLiteral("印刷"), "B_PRT", 180);
     B_STOP = button(QStringLiteral("中止"), "B_STOP", 630);

@@ -81,8 +81,7 @@ USER_SET::USER_SET() : Form(QStringLiteral("USER_SET")) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     // ---- school, data folder
-    Label1 = place(new MouseLabel(QStringLiteral("学校名"), this), 120, 200, 1000, 240);
-    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1 = ctl::label<MouseLabel>(this, QStringLiteral("学校名"), 120, 200, 1000, 240, QStringLiteral("Label1"));
     SC_NAME = textBox(this, "SC_NAME", 1200, 150, 3400);
     ctl::label(this, QStringLiteral("学校コード"), 120, 600, 1000, 240);
     SC_CODE = textBox(this, "SC_CODE", 1200, 550, 1500);

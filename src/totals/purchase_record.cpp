@@ -40,10 +40,9 @@ NOTE_S::NOTE_S() : platform::Form(QStringLiteral("NOTE_S")) {
     f.setPointSizeF(9);
     setFont(f);
 
+    // (Placed below, with the rest of the window.)
     auto button = [this](const char* name, const QString& caption) {
-        auto* b = new ctl::CommandButton(caption, this, QLatin1String(name));
-        b->setAutoDefault(false);
-        return b;
+        return ctl::button<ctl::CommandButton>(this, QLatin1String(name), caption, 0, 0, 0, 0);
     };
     auto check = [this](const char* name, const QString& caption) {
         return new ctl::CheckBox(caption, this, QLatin1String(name));
@@ -140,7 +139,7 @@ void NOTE_S::layoutControls() {
     place(NAME_D, 720 + 855 + 2300 + 2530, 720, 2600, 300);
 
     grid->setNumberWidth(kNumberWidth);
-    grid->move(platform::twipsToPx(kGridLeft), platform::twipsToPx(kGridTop));
+    place(grid, kGridLeft, kGridTop);
     // The group headings stand over the count columns.
     place(D_LISTH, kGridLeft + kNumberWidth + kCountsLeft, 840, 3030, 255);
 }

@@ -23,11 +23,6 @@ protected:
                      QStringLiteral("実験観察・体験用教材"), QStringLiteral("情報記録用教材")};
         clip::setText(QStringLiteral("前の内容"));
     }
-    void TearDown() override {
-        files::failWritesForTests(QString());
-        clip::failForTests(false);
-        PlanFixture::TearDown();
-    }
 
     // Opens the export window from the list, lets `act` work in it and
     // closes it (when `act` left it open).

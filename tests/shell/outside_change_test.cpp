@@ -124,9 +124,6 @@ protected:
     }
     void TearDown() override {
         store::setKeptHandler({});
-        files::setMomentHookForTests({});
-        files::distrustStampsForTests(false);
-        files::refuseNonAsciiNamesForTests(false);
         ::chmod(QFile::encodeName(DATA_DIR).constData(), 0755);
         StartFixture::TearDown();
     }
