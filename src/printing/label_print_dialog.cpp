@@ -37,7 +37,8 @@ QString LABEL_COPY_TEXT(bool selected) {
         const ZEMLO_REC& r = ZEMLO_DATA[ZEMLO_INDEX[row].IDX];
         if (r.BOUT_Y > 0) continue;  // disposed or relocated
         for (int j = 0; j < lines; ++j) {
-            out += LABEL_LINE_OF(l.L_P_DATA[j], l.L_P_TXT[j], r, LabelUse::Copy).text;
+            // (A tab kept in a stored text, from an older file, would split the row.)
+            out += text::withoutControls(LABEL_LINE_OF(l.L_P_DATA[j], l.L_P_TXT[j], r, LabelUse::Copy).text);
             out += j < lines - 1 ? QStringLiteral("\t") : QStringLiteral("\r\n");
         }
     }

@@ -151,6 +151,17 @@ TEST_F(LabelPrintDialog, CopyPutsOneTabSeparatedLinePerHeldItemOnTheClipboard) {
     EXPECT_TRUE(msg.done());
 }
 
+// A tab or line break kept in an item's text (from an older file) is copied
+// as a blank: it would split the row for the program the copy goes to.
+TEST_F(LabelPrintDialog, ATabKeptInAnItemsTextIsCopiedAsABlank) {
+    LABEL_LAYOUT.L_D_COUNT = 2;
+    LABEL_LAYOUT.L_P_DATA = {QStringLiteral("品名"), QStringLiteral("備考"), {}, {}, {}, {}};
+    LabelItem a;
+    a.remarks = u"棚\tA\r\n2段";
+    add(a);
+    EXPECT_EQ(LABEL_COPY_TEXT(false), QStringLiteral("電流計\t棚 A 2段\r\n"));
+}
+
 TEST_F(LabelPrintDialog, TheCopyOfTheSelectedRangeTakesOnlyThoseRows) {
     LABEL_LAYOUT.L_D_COUNT = 1;
     LABEL_LAYOUT.L_P_DATA[0] = QStringLiteral("備品番号");
