@@ -259,6 +259,10 @@ void LABEL_SET::B_OK_Click() {
         box->setFocus(Qt::OtherFocusReason);
     };
     const auto boxes = sizeBoxes();
+    // The sheet's height and width in the chosen print direction.
+    const bool upright = OP_V->Value();
+    const double down = upright ? LABEL_SHEET_MM : LABEL_SHEET_SHORT_MM;
+    const double across = upright ? LABEL_SHEET_SHORT_MM : LABEL_SHEET_MM;
     static const QString kLengthNames[6] = {QStringLiteral("ラベル高さ"), QStringLiteral("ラベル幅"),
                                             QStringLiteral("上位置"),     QStringLiteral("左位置"),
                                             QStringLiteral("ラベル間隔（縦）"), QStringLiteral("ラベル間隔（横）")};
@@ -266,23 +270,25 @@ void LABEL_SET::B_OK_Click() {
     for (int i = 0; i < 6; ++i) {
         const std::optional<double> v = text::figureValue(boxes[i]->Text());
         if (!v) return refuse(boxes[i], kLengthNames[i], text::FigureFault::NotAFigure);
-        if (*v < 0 || *v > LABEL_SHEET_MM) return refuse(boxes[i], kLengthNames[i], text::FigureFault::OutOfRange);
+        // Height, top and vertical gap (even boxes) go down the sheet.
+        if (*v < 0 || *v > (i % 2 == 0 ? down : across) + 1e-3)
+            return refuse(boxes[i], kLengthNames[i], text::FigureFault::OutOfRange);
         *lengths[i] = float(*v);
     }
     const struct {
         ctl::TextBox* box;
         QString name;
         qint16* count;
-        double size, span, start;
-    } counts[] = {{L_V_COUNT, QStringLiteral("ラベル枚数(縦)"), &l.L_V_COUNT, l.L_HEIGHT, l.L_V_SPAN, l.L_TOP},
-                  {L_H_COUNT, QStringLiteral("ラベル枚数(横)"), &l.L_H_COUNT, l.L_WIDTH, l.L_H_SPAN, l.L_LEFT}};
+        double size, span, start, sheet;
+    } counts[] = {{L_V_COUNT, QStringLiteral("ラベル枚数(縦)"), &l.L_V_COUNT, l.L_HEIGHT, l.L_V_SPAN, l.L_TOP, down},
+                  {L_H_COUNT, QStringLiteral("ラベル枚数(横)"), &l.L_H_COUNT, l.L_WIDTH, l.L_H_SPAN, l.L_LEFT, across}};
     for (const auto& c : counts) {
-        const text::FigureRead v = text::readFigure(c.box->Text(), 0, qint64(LABEL_SHEET_MM), true);
+        const text::FigureRead v = text::readFigure(c.box->Text(), 0, qint64(c.sheet), true);
         if (!v.ok()) return refuse(c.box, c.name, v.fault);
         // The labels of a row or column, with their gaps, from the first
         // label's position on, lie on the sheet.
         const double reach = c.start + v.value * (c.size + c.span) - (v.value > 0 ? c.span : 0);
-        if (reach > LABEL_SHEET_MM + 1e-3) return refuse(c.box, c.name, text::FigureFault::OutOfRange);
+        if (reach > c.sheet + 1e-3) return refuse(c.box, c.name, text::FigureFault::OutOfRange);
         *c.count = qint16(v.value);
     }
     l.L_FLAGS = qint16((OP_V->Value() ? 1 : 0) + (OPT_L1->Value() ? 16 : 0) + (OPT_L2->Value() ? 32 : 0));

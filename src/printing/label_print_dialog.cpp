@@ -109,15 +109,16 @@ void LABEL_PRT::running(bool on) {
 }
 
 void LABEL_PRT::B_PRT_Click() {
-    const double start = text::val(L_COUNT->Text());
-    if (start < 1 || start > LABEL_SLOTS()) {
+    // A whole slot of the sheet, as written ("６０" too); "2a" or "1.5" is no slot.
+    const text::FigureRead start = text::readFigure(L_COUNT->Text(), 1, LABEL_SLOTS(), true);
+    if (!start.ok() || L_COUNT->Text().trimmed().isEmpty()) {
         ui::MsgBox(QStringLiteral("印刷開始位置が不正です"), int(ui::vbOKOnly) | ui::vbExclamation, kLabelTitle);
         return;
     }
     running(true);
     const bool selected = OPT2->Value();
     PRT_KIND = selected ? PrintKind::LABELS_SELECTED : PrintKind::LABELS;
-    LABEL_START = qint32(text::roundHalfEven(start - 1));
+    LABEL_START = qint32(start.value - 1);
     LABEL_SHEET_PRT();
     if (selected) PRT_KIND = PRT_KIND - PrintChoice::SELECTED_ROWS;
     running(false);

@@ -57,7 +57,8 @@ NOTE_S::NOTE_S() : platform::Form(QStringLiteral("NOTE_S")) {
     DP_W = list("DP_W");
     CHK_Y = new ctl::TextBox(this, QStringLiteral("CHK_Y"));
     CHK_Y->setMaxLength(2);
-    CHK_Y->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}")), CHK_Y));
+    // Two digits, half- or full-width (as a Japanese input method types them).
+    CHK_Y->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9０-９]{0,2}")), CHK_Y));
     Label1 = new ctl::Label(QStringLiteral("年度"), this, QStringLiteral("Label1"));
     Frame1 = new ctl::Frame(QStringLiteral("移設データ表示"), this, QStringLiteral("Frame1"));
     OPT_M[0] = new ctl::OptionButton(QStringLiteral("無し"), Frame1, QStringLiteral("OPT_M0"));

@@ -35,8 +35,9 @@ TEST_F(LabelPrintDialog, OpensAtStartOneRefusesAStartOffTheSheetAndPrintsFromThe
         EXPECT_FALSE(d->OPT2->isEnabled());  // no rows selected in the list
         EXPECT_FALSE(d->B_FILE->isVisible());
         gui::shot(d, QStringLiteral("label_print_dialog"));
+        // Off the sheet, no figure, or a figure with more after it: refused.
         for (const QString& bad : {QStringLiteral("61"), QStringLiteral("0"), QStringLiteral("-3"), QStringLiteral("abc"),
-                                   QString()}) {
+                                   QString(), QStringLiteral("2a"), QStringLiteral("1.5"), QStringLiteral("1,0")}) {
             SCOPED_TRACE(bad.toStdString());
             d->L_COUNT->clear();
             if (!bad.isEmpty()) gui::type(d->L_COUNT, bad);
@@ -46,7 +47,8 @@ TEST_F(LabelPrintDialog, OpensAtStartOneRefusesAStartOffTheSheetAndPrintsFromThe
             EXPECT_EQ(msg.lastBox().style, int(ui::vbOKOnly) | ui::vbExclamation);
             EXPECT_TRUE(platform::FormInstance<LABEL_PRT>::exists());
         }
-        gui::type(d->L_COUNT, QStringLiteral("60"));
+        d->L_COUNT->clear();
+        gui::type(d->L_COUNT, QStringLiteral("６０"));  // as a Japanese input method types it
         gui::click(d->B_PRT);
     });
     EXPECT_FALSE(platform::FormInstance<LABEL_PRT>::exists());  // closed after the run
