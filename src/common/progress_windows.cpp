@@ -18,6 +18,9 @@ QFont labelFont(int pt) {
 WORK_DISP::WORK_DISP() : Form(QStringLiteral("WORK_DISP")) {
     setWindowTitle(QStringLiteral("データ処理"));
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    // It only shows the percentage: the keyboard stays with the window that
+    // has it (a list window opening under it, the menus of the main window).
+    setTakesNoKeyboard();
     resize(platform::twipsToPx(3600), platform::twipsToPx(1500));
     Label1 = ctl::label(this, QStringLiteral("データ処理中"), 150, 180, 3300, 360, QStringLiteral("Label1"));
     Label1->setAlignment(Qt::AlignCenter);
