@@ -5,9 +5,11 @@
 # and answers the question, then, as a clerk does, clicks into 廃棄理由 and
 # types a reason, clicks the centre of the 年, 月 and 日 boxes in turn and types
 # a figure into each, clicks the era box (its list must open) and presses
-# 設定. Says which box had the X keyboard after each click, and what the item
-# file holds afterwards; every step leaves a screenshot. ROUNDS (3 unless
-# given) openings of the dialog are tried, each on the next row.
+# 設定. Says what the item file holds afterwards for each row given a reason:
+# the out date and the reason, which show whether the figures went into the
+# date boxes (a missed click leaves them in 廃棄理由); every step leaves a
+# screenshot. ROUNDS (3 unless given) openings of the dialog are tried, each
+# on the next row; row n gets the reason "broken<n>" and the date 令和6年2月2<n>日.
 #
 #   tools/disposal_click_check.sh <screenshot folder> [build folder]
 #
@@ -78,10 +80,13 @@ for ((round = 1; round <= rounds; round++)); do
 done
 
 # The item file as the program wrote it (data and program share the folder):
-# the dates and the reason of every row that carries a typed reason.
-echo "item file after the rounds (the dates of each row with a typed reason, then the reason):"
-iconv -f CP932 -t UTF-8 "$tmp/program/ZEMLO.ZMD" 2>/dev/null | grep 'broken[0-9]' |
-    while read -r line; do
-        echo "  $(grep -oE '#[^#,]*#|"broken[0-9]+"' <<<"$line" | tr '\n' ' ')"
-    done
+# for every row that carries a typed reason, its number, out date and reason
+# (the record's values 0-3, 15-17 and 33).
+echo "item file after the rounds (each row with a typed reason):"
+iconv -f CP932 -t UTF-8 "$tmp/program/ZEMLO.ZMD" 2>/dev/null | python3 -c '
+import csv, sys
+for f in csv.reader(sys.stdin):
+    if len(f) > 33 and f[33].startswith("broken"):
+        print(f"  {f[0]}-{f[1]}-{f[2]}-{f[3]}: out date {f[15]}/{f[16]}/{f[17]}, reason \"{f[33]}\"")
+'
 echo "screenshots in $shots"

@@ -29,7 +29,10 @@ FLOORS = [
     ["app"],                               # main()
 ]
 
-INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"/]+)/[^"]*"')
+# An include names a header by its path under src/ ("store/state.h", also in
+# angle brackets) or by a path from the including file's own folder
+# ("../shell/main_window.h"): either way the folder it reaches is what counts.
+INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
 SOURCE_ENDINGS = (".h", ".hpp", ".cpp", ".inc")
 
 
@@ -39,6 +42,17 @@ def floor_of():
         for folder in folders:
             floors[folder] = level
     return floors
+
+
+def included_folder(src, root, header):
+    """The folder under src that an include reaches, or None (a header of Qt or
+    of the same folder named without a folder)."""
+    if header.startswith(("./", "../")):
+        path = os.path.relpath(os.path.normpath(os.path.join(root, header)), src)
+    else:
+        path = os.path.normpath(header)
+    first, _, rest = path.partition(os.sep)
+    return first if rest and first != ".." else None
 
 
 def check(src):
@@ -61,8 +75,8 @@ def check(src):
                         m = INCLUDE.match(line)
                         if not m:
                             continue
-                        target = m.group(1)
-                        if target == folder or target not in floors:
+                        target = included_folder(src, root, m.group(1) or m.group(2))
+                        if target is None or target == folder or target not in floors:
                             continue
                         if floors[target] == floors[folder]:
                             errors.append(f"{path}:{number}: {folder}/ includes {target}/, which stands "

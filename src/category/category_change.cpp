@@ -53,21 +53,13 @@ void KUBUN_CHGF::buildControls() {
     body_->setObjectName(QStringLiteral("body"));
     QWidget* p = body_;
     auto label = [p](const char* name, const QString& text, int l, int t, int w, int h = 255) {
-        auto* x = new ctl::Label(text, p, QString::fromLatin1(name));
-        place(x, l, t, w, h);
-        return x;
+        return ctl::label<ctl::Label>(p, text, l, t, w, h, QString::fromLatin1(name));
     };
     auto mouseLabel = [p](const char* name, const QString& text, int l, int t, int w, int h = 255) {
-        auto* x = new MouseLabel(text, p);
-        x->setObjectName(QString::fromLatin1(name));
-        place(x, l, t, w, h);
-        return x;
+        return ctl::label<MouseLabel>(p, text, l, t, w, h, QString::fromLatin1(name));
     };
     auto button = [p](const char* name, const QString& text, int l, int t, int w) {
-        auto* b = new ctl::CommandButton(text, p, QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        place(b, l, t, w, 375);
-        return b;
+        return ctl::button<ctl::CommandButton>(p, QString::fromLatin1(name), text, l, t, w, 375);
     };
     auto combo = [p](const char* name, bool typed, int l, int t, int w) {
         auto* c = new ctl::ComboBox(p, QString::fromLatin1(name),
@@ -163,7 +155,7 @@ void KUBUN_CHGF::buildControls() {
                         N_BUNRUI, N_NO_BU, N_NAME_D, N_FUNC_D, B_START, B_CLOSE, B_LOAD,  B_START2, B_CALC};
     for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
     setFixedWidth(twipsToPx(10260));
-    body_->setGeometry(0, 0, twipsToPx(10260), twipsToPx(kFullHeight));
+    place(body_, 0, 0, 10260, kFullHeight);
     setInnerHeight(kShortHeight);
 }
 

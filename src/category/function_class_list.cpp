@@ -135,7 +135,7 @@ void FUNC_F::Form_Load() {
     place(BUNRUI, left, top, 2530, 300);
     left += 2530;
     place(NAME_D, left, top, 2600, 300);
-    grid->move(kGridLeft / platform::kTwipsPerPixel, kGridTop / platform::kTwipsPerPixel);
+    ctl::place(grid, kGridLeft, kGridTop);
     grid->setNumberWidth(kNoWidth);
     grid->setCaptions({QStringLiteral("備品区分"), KUBUN_LEVEL_NAME[0], KUBUN_LEVEL_NAME[1], QStringLiteral("品 名"),
                        QStringLiteral("機能"), QStringLiteral("登録"), QStringLiteral("廃棄")});

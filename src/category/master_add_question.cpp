@@ -4,25 +4,18 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "platform/controls.h"
 #include "store/link.h"
 #include "store/state.h"
 
 using platform::twipsToPx;
-
-namespace {
-QRect twipsRect(int left, int top, int width, int height) {
-    return {twipsToPx(left), twipsToPx(top), twipsToPx(width), twipsToPx(height)};
-}
-}  // namespace
 
 KUBUN_ADD_F::KUBUN_ADD_F() : platform::Form(QStringLiteral("KUBUN_ADD_F")) {
     setCaption(QStringLiteral("備品区分追加"));
     setFont(QFont(QStringLiteral("ＭＳ Ｐ明朝"), 9));
     setFixedSize(twipsToPx(4530), twipsToPx(2895));
 
-    label1_ = new QLabel(this);
-    label1_->setObjectName(QStringLiteral("Label1"));
-    label1_->setGeometry(twipsRect(240, 120, 4215, 615));
+    label1_ = ctl::label(this, QString(), 240, 120, 4215, 615, QStringLiteral("Label1"));
     label1_->setWordWrap(true);
     label1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
@@ -40,17 +33,14 @@ KUBUN_ADD_F::KUBUN_ADD_F() : platform::Form(QStringLiteral("KUBUN_ADD_F")) {
         {3, 2280, "Label5", "備品区分に無い区分を全て追加しない"},
     };
     for (const Row& r : rows) {
-        auto* b = new QPushButton(QStringLiteral("継続"), this);
-        b->setObjectName(QStringLiteral("B_START_%1").arg(r.index));
-        b->setGeometry(twipsRect(240, r.top, 855, 255));
+        QPushButton* b = ctl::button(this, QStringLiteral("B_START_%1").arg(r.index), QStringLiteral("継続"), 240, r.top,
+                                     855, 255);
         b->setAutoDefault(true);
         const int index = r.index;
         connect(b, &QPushButton::clicked, this, [this, index] { B_START_Click(index); });
         b_start_[r.index] = b;
 
-        auto* l = new QLabel(QString::fromUtf8(r.text), this);
-        l->setObjectName(QString::fromLatin1(r.label));
-        l->setGeometry(twipsRect(1320, r.top, 3100, 255));
+        QLabel* l = ctl::label(this, QString::fromUtf8(r.text), 1320, r.top, 3100, 255, QString::fromLatin1(r.label));
         l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
     // Tab order B_START(0), (1), (2), (3): answer 0 has the focus at first,

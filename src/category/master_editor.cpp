@@ -69,17 +69,12 @@ KUBUN_F::KUBUN_F() : platform::Form(QStringLiteral("KUBUN_F")) {
     const QFont buttonFont = ctl::dialogFont();  // buttons and function lists
     const QFont fieldFont = fontOf(QStringLiteral("ＭＳ ゴシック"), 9);
     auto button = [&](const char* name, const QString& caption, int l, int t, int w) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QLatin1String(name));
+        QPushButton* b = ctl::button(this, QLatin1String(name), caption, l, t, w, 375);
         b->setFont(buttonFont);
-        b->setAutoDefault(false);
-        place(b, l, t, w, 375);
         return b;
     };
     auto label = [&](const char* name, int l, int t, int w) {
-        auto* x = new QLabel(this);
-        x->setObjectName(QLatin1String(name));
-        place(x, l, t, w, 375);
+        QLabel* x = ctl::label(this, QString(), l, t, w, 375, QLatin1String(name));
         x->installEventFilter(this);
         return x;
     };
@@ -140,7 +135,7 @@ KUBUN_F::KUBUN_F() : platform::Form(QStringLiteral("KUBUN_F")) {
     // The grid.
     grid = new ListGrid(this);
     grid->setObjectName(QStringLiteral("grid"));
-    grid->move(kGridLeft / kTwipsPerPixel, kGridTop / kTwipsPerPixel);
+    place(grid, kGridLeft, kGridTop);
     D_NO = grid->D_NO;
     D_LIST = grid->D_LIST;
     SCB_V = grid->SCB_V;

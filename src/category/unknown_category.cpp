@@ -63,9 +63,7 @@ KUBUN_CHGF2::KUBUN_CHGF2() : platform::Form(QStringLiteral("KUBUN_CHGF2")) {
 void KUBUN_CHGF2::buildControls() {
     QWidget* p = this;
     auto label = [p](const char* name, const QString& text, int l, int t, int w, int h = 255) {
-        auto* x = new ctl::Label(text, p, QString::fromLatin1(name));
-        place(x, l, t, w, h);
-        return x;
+        return ctl::label<ctl::Label>(p, text, l, t, w, h, QString::fromLatin1(name));
     };
     auto keyBox = [&label](const char* name, int l, int w, bool centred) {
         ctl::Label* x = label(name, QString(), l, kPickTop, w, kRowH);

@@ -51,7 +51,7 @@ ListGrid* ListWindow::makeGrid(int left, int top) {
     grid = new ListGrid(this);
     grid->setObjectName(QStringLiteral("grid"));
     grid->setNumberWidth(550);
-    grid->move(platform::twipsToPx(left), platform::twipsToPx(top));
+    ctl::place(grid, left, top);
     D_NO = grid->D_NO;
     D_LIST = grid->D_LIST;
     SCB_V = grid->SCB_V;
@@ -120,11 +120,8 @@ void ListWindow::Form_Unload(int& Cancel) {
 // ---------------------------------------------------------------- controls
 
 QPushButton* ListWindow::button(const char* name, const QString& caption, int l, int t, int w, int h) {
-    auto* b = new QPushButton(caption, this);
-    b->setObjectName(QLatin1String(name));
+    QPushButton* b = ctl::button(this, QLatin1String(name), caption, l, t, w, h);
     b->setFont(fontOf(QStringLiteral("ＭＳ Ｐ明朝"), 9));
-    b->setAutoDefault(false);
-    ctl::place(b, l, t, w, h);
     return b;
 }
 

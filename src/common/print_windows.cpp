@@ -16,16 +16,12 @@ std::function<void()> g_inNotePrint;
 void buildPrintWindow(platform::Form* w, QLabel*& label1, QPushButton*& stop, int height) {
     w->setCaption(QStringLiteral("印刷"));
     w->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    label1 = new QLabel(QStringLiteral("印刷処理中です"), w);
-    label1->setObjectName(QStringLiteral("Label1"));
+    label1 = ctl::label(w, QStringLiteral("印刷処理中です"), 240, 240, 3360, 360, QStringLiteral("Label1"));
     label1->setAlignment(Qt::AlignCenter);
     QFont f(QStringLiteral("ＭＳ Ｐゴシック"));
     f.setPointSize(12);
     label1->setFont(f);
-    ctl::place(label1, 240, 240, 3360, 360);
-    stop = new QPushButton(QStringLiteral("中止"), w);
-    stop->setObjectName(QStringLiteral("Command1"));
-    ctl::place(stop, 1320, height - 615, 1215, 375);
+    stop = ctl::button(w, QStringLiteral("Command1"), QStringLiteral("中止"), 1320, height - 615, 1215, 375);
     w->setFixedSize(twipsToPx(3840), twipsToPx(height));
 }
 }  // namespace
@@ -65,10 +61,8 @@ void PRT_MSGF::Command1_Click() { PRT_STOP = 1; }
 // ---------------------------------------------------------------- PRT_MSG2
 PRT_MSG2::PRT_MSG2() : Form(QStringLiteral("PRT_MSG2")) {
     buildPrintWindow(this, Label1, Command1, 1860);
-    Label2 = new QLabel(this);
-    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2 = ctl::label(this, QString(), 240, 720, 3360, 300, QStringLiteral("Label2"));
     Label2->setAlignment(Qt::AlignCenter);
-    ctl::place(Label2, 240, 720, 3360, 300);
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
 }
 

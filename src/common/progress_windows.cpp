@@ -2,7 +2,9 @@
 
 #include <QFont>
 
+#include "platform/controls.h"
 #include "platform/qt_backend.h"
+#include "platform/twips.h"
 #include "store/state.h"
 
 namespace {
@@ -16,22 +18,18 @@ QFont labelFont(int pt) {
 WORK_DISP::WORK_DISP() : Form(QStringLiteral("WORK_DISP")) {
     setWindowTitle(QStringLiteral("データ処理"));
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
-    Label1 = new QLabel(QStringLiteral("データ処理中"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
+    // It only shows the percentage: the keyboard stays with the window that
+    // has it (a list window opening under it, the menus of the main window).
+    setTakesNoKeyboard();
+    resize(platform::twipsToPx(3600), platform::twipsToPx(1500));
+    Label1 = ctl::label(this, QStringLiteral("データ処理中"), 150, 180, 3300, 360, QStringLiteral("Label1"));
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setFont(labelFont(11));
-    Label3 = new QLabel(this);
-    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3 = ctl::label(this, QString(), 900, 750, 1050, 450, QStringLiteral("Label3"));
     Label3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label3->setFont(labelFont(14));
-    Label2 = new QLabel(QStringLiteral("％"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2 = ctl::label(this, QStringLiteral("％"), 2010, 750, 600, 450, QStringLiteral("Label2"));
     Label2->setFont(labelFont(14));
-    // 3600 x 1500 twips
-    resize(240, 100);
-    Label1->setGeometry(10, 12, 220, 24);
-    Label3->setGeometry(60, 50, 70, 30);
-    Label2->setGeometry(134, 50, 40, 30);
 }
 
 void WORK_DISP::setPercent(int percent) {
@@ -47,15 +45,11 @@ void WORK_DISP::setPercent(int percent) {
 WORK_DISP2::WORK_DISP2() : Form(QStringLiteral("WORK_DISP2")) {
     setWindowTitle(QStringLiteral("データ処理"));
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
-    Label1 = new QLabel(QStringLiteral("データ処理中"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
+    resize(platform::twipsToPx(3600), platform::twipsToPx(1500));
+    Label1 = ctl::label(this, QStringLiteral("データ処理中"), 150, 180, 3300, 360, QStringLiteral("Label1"));
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setFont(labelFont(11));
-    B_STOP = new QPushButton(QStringLiteral("中止"), this);
-    B_STOP->setObjectName(QStringLiteral("B_STOP"));
-    resize(240, 100);
-    Label1->setGeometry(10, 12, 220, 24);
-    B_STOP->setGeometry(80, 56, 80, 28);
+    B_STOP = ctl::button(this, QStringLiteral("B_STOP"), QStringLiteral("中止"), 1200, 840, 1200, 420);
     connect(B_STOP, &QPushButton::clicked, this, [this] { B_STOP_Click(); });
 }
 

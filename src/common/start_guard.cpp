@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/folder_lock.h"
 #include "platform/program_info.h"
+#include "platform/seams.h"
 #include "platform/settings_store.h"
 #include "platform/shortcut.h"
 #include "platform/single_instance.h"
@@ -33,6 +34,10 @@ const QString kRun = QStringLiteral("RUN");
 
 bool g_ended = false;
 std::function<void(int)> g_endHook;
+[[maybe_unused]] const bool endSeamReset = seams::onReset([] {
+    g_endHook = {};
+    g_ended = false;
+});
 
 QString programFolder() { return PRG_DIR.isEmpty() ? program::folder() : PRG_DIR; }
 

@@ -45,6 +45,7 @@ void headings(csv::Writer& w, std::initializer_list<const char16_t*> rest) {
 
 QByteArray NOTEL_FILE_BYTES(bool summary) {
     csv::Writer w;
+    w.blankControls();
     const qint32 n = std::clamp<qint32>(KUBUN_COUNT, 0, qint32(KUBUN_DATA.size()));
     if (summary) {
         headings(w, {u"登録数", u"廃棄数"});

@@ -173,10 +173,12 @@ void NOTE_P::B_ESC_Click() {
 
 bool NOTE_P::searchDateRead() {
     hasDate_ = false;
-    const double year = text::val(CH_Y->Text());
+    // Read as the other search boxes read: "６" and "1,0" as written, else the
+    // number a text begins with.
+    const double year = text::searchNumber(CH_Y->Text());
     if (!(year > 0)) return true;
     const int era = DP_W->ListIndex();
-    const double month = text::val(CH_M->Text()), day = text::val(CH_D->Text());
+    const double month = text::searchNumber(CH_M->Text()), day = text::searchNumber(CH_D->Text());
     // An era year within a hundred; month and day may roll over as a
     // calendar does (month 13 is January of the next year, day 0 the last
     // day of the month before).

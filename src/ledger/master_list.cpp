@@ -118,7 +118,7 @@ void MasterList::fill() {
 
 void MasterList::layout(int left, int top, int lines) {
     NOTE_ROWS = std::clamp(lines, 1, ListGrid::kMaxRows);
-    grid->move(platform::twipsToPx(left), platform::twipsToPx(top));
+    ctl::place(grid, left, top);
     {
         QSignalBlocker block(SCB_V);
         grid->setFixedLayout(listWidth(), NOTE_ROWS);

@@ -38,15 +38,10 @@ C_ZEMLO_LIST::C_ZEMLO_LIST()
     : ListWindow(QStringLiteral("C_ZEMLO_LIST"), QStringLiteral("廃棄備品リスト"), kBack, QStringLiteral("ＭＳ ゴシック")) {
 
     auto button = [this](const char* name, const QString& caption, int l, int t, int w, int h) {
-        auto* b = new ctl::CommandButton(caption, this, QLatin1String(name));
-        b->setAutoDefault(false);
-        place(b, l, t, w, h);
-        return b;
+        return ctl::button<ctl::CommandButton>(this, QLatin1String(name), caption, l, t, w, h);
     };
     auto label = [this](const char* name, const QString& caption, int l, int t, int w, int h) {
-        auto* x = new ctl::Label(caption, this, QLatin1String(name));
-        place(x, l, t, w, h);
-        return x;
+        return ctl::label<ctl::Label>(this, caption, l, t, w, h, QLatin1String(name));
     };
     // Every box offers only its entries but the item name, which also takes
     // a typed name or pattern.

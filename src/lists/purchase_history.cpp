@@ -42,13 +42,12 @@ L_ZEMLO_LIST::L_ZEMLO_LIST()
     : ListWindow(QStringLiteral("L_ZEMLO_LIST"), QStringLiteral("備品登録履歴リスト"), kBack,
                  QStringLiteral("ＭＳ ゴシック")) {
 
+    // (Placed at load, with the rest of the window.)
     auto button = [this](const char* name, const QString& caption, QWidget* parent = nullptr) {
-        auto* b = new ctl::CommandButton(caption, parent ? parent : this, QLatin1String(name));
-        b->setAutoDefault(false);
-        return b;
+        return ctl::button<ctl::CommandButton>(parent ? parent : this, QLatin1String(name), caption, 0, 0, 0, 0);
     };
     auto label = [this](const char* name, const QString& caption) {
-        return new ctl::Label(caption, this, QLatin1String(name));
+        return ctl::label<ctl::Label>(this, caption, 0, 0, 0, 0, QLatin1String(name));
     };
 
     B_ESC = button("B_ESC", QStringLiteral("閉じる"));

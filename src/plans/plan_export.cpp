@@ -55,9 +55,9 @@ void header(csv::Writer& w, const QStringList& names) {
 }
 
 void row(csv::Writer& w, const std::vector<Field>& fields, const P_ZEMLO_REC& p) {
-    // A tab or line break kept in a stored text (from an older file) would
-    // split the row: it goes out as a blank.
-    const auto put = [&w](const QString& t) { w.text(text::withoutControls(t)); };
+    // (The writer turns a tab or line break kept in a stored text, from an
+    // older file, into a blank: it would split the row.)
+    const auto put = [&w](const QString& t) { w.text(t); };
     for (const Field f : fields) {
         switch (f) {
         case F_YEAR:
@@ -131,12 +131,14 @@ QStringList FOUT_FIELD_NAMES() {
 
 QByteArray FOUT_FILE_BYTES(const QStringList& fields, bool header) {
     csv::Writer w;
+    w.blankControls();
     exportLines(w, fields, header, true);
     return w.bytes();
 }
 
 QString FOUT_CLIP_TEXT(const QStringList& fields, bool header) {
     csv::Writer w('\t');
+    w.blankControls();
     exportLines(w, fields, header, false);
     return w.textContent();
 }
@@ -183,6 +185,7 @@ std::optional<FOUT_ZME> FOUT_ZME_PARSE(const QByteArray& bytes) {
 
 QByteArray KELDA_OUT_BYTES() {
     csv::Writer w;
+    w.blankControls();
     for (const char16_t* h : {u"備品区分", u"教科", u"分類", u"品名", u"メーカー名", u"メーカー型番", u"数量", u"単価",
                               u"現有数", u"納入場所", u"予備１", u"予備２"})
         w.text(QString::fromUtf16(h));

@@ -70,10 +70,7 @@ P_ZEMLO_FOUT::P_ZEMLO_FOUT() : platform::Form(QStringLiteral("P_ZEMLO_FOUT")) {
     CHK1->setChecked(true);
 
     auto button = [this](const QString& caption, const char* name, int left, int top, int width, int height) {
-        auto* b = new ctl::CommandButton(caption, this, QString::fromLatin1(name));
-        ctl::place(b, left, top, width, height);
-        b->setAutoDefault(false);
-        return b;
+        return ctl::button<ctl::CommandButton>(this, QString::fromLatin1(name), caption, left, top, width, height);
     };
     B_SAVE = button(QStringLiteral("記録"), "B_SAVE", 2400, 120, 735, 375);
     B_LR = button(QStringLiteral("=>"), "B_LR", 2280, 840, 855, 255);

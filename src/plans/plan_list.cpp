@@ -39,10 +39,9 @@ qint32 planEnd() { return std::clamp<qint32>(P_ZEMLO_COUNT, 0, qint32(P_ZEMLO_DA
 P_ZEMLO_LIST::P_ZEMLO_LIST()
     : ListWindow(QStringLiteral("P_ZEMLO_LIST"), QStringLiteral("備品購入計画リスト"), kListBack, kMincho) {
     const QFont boxFont = fontOf(QStringLiteral("ＭＳ ゴシック"), 9);
-    auto label = [&](const char* name, const QString& caption) {
-        auto* x = new QLabel(caption, this);
-        x->setObjectName(QLatin1String(name));
-        return x;
+    // (The filter bar's captions are placed at load.)
+    auto label = [&](const char* name, const QString& caption, int l = 0, int t = 0, int w = 0, int h = 0) {
+        return ctl::label(this, caption, l, t, w, h, QLatin1String(name));
     };
 
     // The buttons of the top row.
@@ -58,11 +57,9 @@ P_ZEMLO_LIST::P_ZEMLO_LIST()
     B_KELDA->hide();
 
     // The count and the total show their whole figure.
-    Label2 = label("Label2", QStringLiteral("件数"));
-    place(Label2, 8040, 0, 1095, 225);
+    Label2 = label("Label2", QStringLiteral("件数"), 8040, 0, 1095, 225);
     C_COUNT = figureBox("C_COUNT", 8040, 240, 1095, 255, Qt::AlignCenter);
-    Label3 = label("Label3", QStringLiteral("金額"));
-    place(Label3, 9240, 0, 1455, 225);
+    Label3 = label("Label3", QStringLiteral("金額"), 9240, 0, 1455, 225);
     TOTAL = figureBox("TOTAL", 9240, 240, 1455, 255, Qt::AlignRight | Qt::AlignVCenter);
 
     // The filter bar (placed at load).

@@ -604,19 +604,7 @@ void detail::setTwipsGeometry(QWidget* w, int left, int top, int width, int heig
                    platform::twipsToPx(height));
 }
 
-QLabel* label(QWidget* parent, const QString& text, int left, int top, int width, int height, const QString& name) {
-    auto* l = place(new QLabel(text, parent), left, top, width, height);
-    if (!name.isEmpty()) l->setObjectName(name);
-    return l;
-}
-
-QPushButton* button(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width,
-                    int height) {
-    auto* b = place(new QPushButton(caption, parent), left, top, width, height);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
+void detail::moveTwips(QWidget* w, int left, int top) { w->move(platform::twipsToPx(left), platform::twipsToPx(top)); }
 
 QFont fontOf(const QString& name, double points, bool underline) {
     QFont f(name);

@@ -220,6 +220,7 @@ QFont dialogFont();
 
 namespace detail {
 void setTwipsGeometry(QWidget* w, int left, int top, int width, int height);
+void moveTwips(QWidget* w, int left, int top);
 }
 // Places a control by twips (left, top, width, height) inside its parent and
 // hands it back: the one way the windows place their controls.
@@ -228,13 +229,32 @@ W* place(W* w, int left, int top, int width, int height) {
     detail::setTwipsGeometry(w, left, top, width, height);
     return w;
 }
+// The same for a control that sizes itself (a list grid): only its top-left
+// corner is placed.
+template <class W>
+W* place(W* w, int left, int top) {
+    detail::moveTwips(w, left, top);
+    return w;
+}
 // A label showing `text`, placed by twips; `name`, when given, is its object
-// name (what the code and the tests find it by).
-QLabel* label(QWidget* parent, const QString& text, int left, int top, int width, int height,
-              const QString& name = QString());
-// A command button named `name`, placed by twips. It never takes Enter as its
+// name (what the code and the tests find it by). A plain QLabel, or the label
+// class given (ctl::Label, a label that reports clicks).
+template <class L = QLabel>
+L* label(QWidget* parent, const QString& text, int left, int top, int width, int height,
+         const QString& name = QString()) {
+    L* l = place(new L(text, parent), left, top, width, height);
+    if (!name.isEmpty()) l->setObjectName(name);
+    return l;
+}
+// A command button named `name`, placed by twips: a plain QPushButton, or the
+// button class given (ctl::CommandButton). It never takes Enter as its
 // window's default button: each window decides where Enter goes.
-QPushButton* button(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width,
-                    int height);
+template <class B = QPushButton>
+B* button(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width, int height) {
+    B* b = place(new B(caption, parent), left, top, width, height);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
 
 }  // namespace ctl

@@ -6,6 +6,7 @@
 
 #include "platform/large_buffer.h"
 #include "platform/sjis.h"
+#include "platform/text.h"
 
 namespace csv {
 namespace {
@@ -525,15 +526,12 @@ Writer& Writer::text(const QString& s) {
             return *this;
         }
     }
-    bool plain = true;
-    for (const char16_t *p = reinterpret_cast<const char16_t*>(s.constData()), *e = p + s.size(); p < e; ++p)
-        if (*p <= u'"' && (*p == u'"' || *p == u'\r' || *p == u'\n')) {
-            plain = false;
-            break;
-        }
+    bool plain = !(blankControls_ && text::hasControl(s));
+    for (const char16_t *p = reinterpret_cast<const char16_t*>(s.constData()), *e = p + s.size(); plain && p < e; ++p)
+        if (*p <= u'"' && (*p == u'"' || *p == u'\r' || *p == u'\n')) plain = false;
     QString replaced;
     if (!plain) {
-        replaced = s;
+        replaced = blankControls_ ? text::withoutControls(s) : s;
         for (QChar& c : replaced) {
             if (c == u'"')
                 c = QChar(0xFF02);

@@ -157,6 +157,12 @@ public:
     // would break the file, so it is written as the full-width ＂; a line
     // break inside a text is written as a blank.
     Writer& text(const QString& s);
+    // An export (a file or clipboard text for other programs): every control
+    // character of a text, a tab kept from an older file too, is written as
+    // a blank (CR LF as one, as text::withoutControls makes it), so that no
+    // row of a tab-separated copy is split. The register's own files keep
+    // their texts as read.
+    void blankControls() { blankControls_ = true; }
     Writer& integer(qint64 n) {
         // Most numbers of the files are below 100.
         if (quint64(n) < 100 && end_ - cur_ > 3) {
@@ -212,6 +218,7 @@ private:
     bool lineStart_ = true;
     char separator_ = ',';
     bool holdTexts_ = true;
+    bool blankControls_ = false;
     // Texts written before, by the place of their characters, with their
     // bytes as written (quotes included): the strings that records share
     // are encoded once. Each entry holds its string, so that its characters

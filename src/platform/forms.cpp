@@ -344,6 +344,12 @@ void Form::takeKeyboard() {
     if (to) to->setFocus(Qt::ActiveWindowFocusReason);
 }
 
+void Form::setTakesNoKeyboard() {
+    noKeyboard_ = true;
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+}
+
 void Form::giveKeyboardBack() {
     if (sub_) return;
     QWidget* active = QApplication::activeWindow();
@@ -371,6 +377,12 @@ void Form::Show(int modal) {
         sub_->show();
         if (g_mdi) g_mdi->setActiveSubWindow(sub_);
         takeKeyboard();
+    } else if (noKeyboard_) {
+        // (A window system that gives every window the keyboard as it shows,
+        // as the offscreen one does, has it given back at the close.)
+        takeKeyboard();
+        show();
+        if (QGuiApplication::platformName() != QLatin1String("offscreen")) raise();
     } else {
         takeKeyboard();
         show();

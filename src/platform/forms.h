@@ -90,6 +90,13 @@ public:
     // (when there is one); set it in the window's constructor.
     void setFrameChild(bool child) { frameChild_ = child; }
     bool isFrameChild() const { return frameChild_; }
+    // A window of its own that only shows how work goes (a progress window):
+    // it shows above the others without taking the keyboard, which stays
+    // where it is. (A window that takes the keyboard as it shows and closes a
+    // moment later can leave it nowhere: the window system may give it to the
+    // window after that window has gone.) Set it in the window's constructor.
+    void setTakesNoKeyboard();
+    bool takesNoKeyboard() const { return noKeyboard_; }
     // The QMdiArea sub-window holding this window, when it has one.
     QMdiSubWindow* subWindow() const { return sub_; }
 
@@ -221,6 +228,7 @@ private:
     bool unloading_ = false;
     bool active_ = false;
     bool frameChild_ = false;
+    bool noKeyboard_ = false;
     bool shownOnce_ = false;
     QPointer<QMdiSubWindow> sub_;
     QEventLoop* modalLoop_ = nullptr;

@@ -19,8 +19,7 @@ constexpr int kClientWidth = 6960;
 
 // A caption ending just before the control it names.
 ctl::Label* caption(QWidget* parent, const QString& text, int right, int top, int width = 1300) {
-    auto* l = new ctl::Label(text, parent);
-    ctl::place(l, right - width, top, width, 240);
+    ctl::Label* l = ctl::label<ctl::Label>(parent, text, right - width, top, width, 240);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return l;
 }
@@ -55,7 +54,7 @@ LABEL_SET::LABEL_SET() : platform::Form(QStringLiteral("LABEL_SET")) {
     B_ESC = new ctl::CommandButton(QStringLiteral("閉じる"), this, QStringLiteral("B_ESC"));
     ctl::place(B_ESC, 3600, 120, 1215, 375);
     for (QPushButton* b : {static_cast<QPushButton*>(B_OK), static_cast<QPushButton*>(B_ESC)}) b->setAutoDefault(false);
-    ctl::place(new ctl::Label(QStringLiteral("単位　ミリメートル"), this), 120, 240, 1900, 240);
+    ctl::label<ctl::Label>(this, QStringLiteral("単位　ミリメートル"), 120, 240, 1900, 240);
 
     Frame1 = new ctl::Frame(QStringLiteral("印刷方向"), this, QStringLiteral("Frame1"));
     ctl::place(Frame1, 5040, 120, 1800, 600);
@@ -85,9 +84,9 @@ LABEL_SET::LABEL_SET() : platform::Form(QStringLiteral("LABEL_SET")) {
     OPT_L2 = option(QStringLiteral("角"), Frame2, "OPT_L2", 960, 660);
     OPT_LN = option(QStringLiteral("枠・角無し"), Frame2, "OPT_LN", 1680, 1500);
 
-    ctl::place(new ctl::Label(QStringLiteral("印刷項目"), this), 120, 2760, 1200, 240);
-    ctl::place(new ctl::Label(QStringLiteral("項目名"), this), 2520, 2760, 1200, 240);
-    ctl::place(new ctl::Label(QStringLiteral("指定文字"), this), 4920, 2760, 1200, 240);
+    ctl::label<ctl::Label>(this, QStringLiteral("印刷項目"), 120, 2760, 1200, 240);
+    ctl::label<ctl::Label>(this, QStringLiteral("項目名"), 2520, 2760, 1200, 240);
+    ctl::label<ctl::Label>(this, QStringLiteral("指定文字"), 4920, 2760, 1200, 240);
     ctl::place(new ctl::Label(QStringLiteral("項目数"), this), 240, 3240, 900, 240);
     L_D_COUNT = new ctl::ComboBox(this, QStringLiteral("L_D_COUNT"), ctl::ComboBox::DropDownList);
     ctl::place(L_D_COUNT, 240, 3480, 780, 300);
@@ -260,6 +259,10 @@ void LABEL_SET::B_OK_Click() {
         box->setFocus(Qt::OtherFocusReason);
     };
     const auto boxes = sizeBoxes();
+    // The sheet's height and width in the chosen print direction.
+    const bool upright = OP_V->Value();
+    const double down = upright ? LABEL_SHEET_MM : LABEL_SHEET_SHORT_MM;
+    const double across = upright ? LABEL_SHEET_SHORT_MM : LABEL_SHEET_MM;
     static const QString kLengthNames[6] = {QStringLiteral("ラベル高さ"), QStringLiteral("ラベル幅"),
                                             QStringLiteral("上位置"),     QStringLiteral("左位置"),
                                             QStringLiteral("ラベル間隔（縦）"), QStringLiteral("ラベル間隔（横）")};
@@ -267,23 +270,25 @@ void LABEL_SET::B_OK_Click() {
     for (int i = 0; i < 6; ++i) {
         const std::optional<double> v = text::figureValue(boxes[i]->Text());
         if (!v) return refuse(boxes[i], kLengthNames[i], text::FigureFault::NotAFigure);
-        if (*v < 0 || *v > LABEL_SHEET_MM) return refuse(boxes[i], kLengthNames[i], text::FigureFault::OutOfRange);
+        // Height, top and vertical gap (even boxes) go down the sheet.
+        if (*v < 0 || *v > (i % 2 == 0 ? down : across) + 1e-3)
+            return refuse(boxes[i], kLengthNames[i], text::FigureFault::OutOfRange);
         *lengths[i] = float(*v);
     }
     const struct {
         ctl::TextBox* box;
         QString name;
         qint16* count;
-        double size, span, start;
-    } counts[] = {{L_V_COUNT, QStringLiteral("ラベル枚数(縦)"), &l.L_V_COUNT, l.L_HEIGHT, l.L_V_SPAN, l.L_TOP},
-                  {L_H_COUNT, QStringLiteral("ラベル枚数(横)"), &l.L_H_COUNT, l.L_WIDTH, l.L_H_SPAN, l.L_LEFT}};
+        double size, span, start, sheet;
+    } counts[] = {{L_V_COUNT, QStringLiteral("ラベル枚数(縦)"), &l.L_V_COUNT, l.L_HEIGHT, l.L_V_SPAN, l.L_TOP, down},
+                  {L_H_COUNT, QStringLiteral("ラベル枚数(横)"), &l.L_H_COUNT, l.L_WIDTH, l.L_H_SPAN, l.L_LEFT, across}};
     for (const auto& c : counts) {
-        const text::FigureRead v = text::readFigure(c.box->Text(), 0, qint64(LABEL_SHEET_MM), true);
+        const text::FigureRead v = text::readFigure(c.box->Text(), 0, qint64(c.sheet), true);
         if (!v.ok()) return refuse(c.box, c.name, v.fault);
         // The labels of a row or column, with their gaps, from the first
         // label's position on, lie on the sheet.
         const double reach = c.start + v.value * (c.size + c.span) - (v.value > 0 ? c.span : 0);
-        if (reach > LABEL_SHEET_MM + 1e-3) return refuse(c.box, c.name, text::FigureFault::OutOfRange);
+        if (reach > c.sheet + 1e-3) return refuse(c.box, c.name, text::FigureFault::OutOfRange);
         *c.count = qint16(v.value);
     }
     l.L_FLAGS = qint16((OP_V->Value() ? 1 : 0) + (OPT_L1->Value() ? 16 : 0) + (OPT_L2->Value() ? 32 : 0));

@@ -17,10 +17,14 @@
 // draws only from such texts.
 bool LABEL_NUMERIC(const QString& s);
 
-// The longest side of a label sheet (A4), in millimetres: no length of the
-// layout, and no row or column of labels from its first label's position
-// on, may reach past it.
+// The sides of a label sheet (A4), in millimetres. The sheet goes through
+// the printer upright for the print direction 縦 and on its side for 横: no
+// height, top or vertical gap of the layout, and no column of labels from
+// the first label's top on, may reach past the sheet's height in that
+// direction; no width, left or horizontal gap, and no row of labels, past
+// its width.
 inline constexpr double LABEL_SHEET_MM = 297;
+inline constexpr double LABEL_SHEET_SHORT_MM = 210;
 
 class LABEL_SET : public platform::Form {
     Q_OBJECT

@@ -37,7 +37,8 @@ QString LABEL_COPY_TEXT(bool selected) {
         const ZEMLO_REC& r = ZEMLO_DATA[ZEMLO_INDEX[row].IDX];
         if (r.BOUT_Y > 0) continue;  // disposed or relocated
         for (int j = 0; j < lines; ++j) {
-            out += LABEL_LINE_OF(l.L_P_DATA[j], l.L_P_TXT[j], r, LabelUse::Copy).text;
+            // (A tab kept in a stored text, from an older file, would split the row.)
+            out += text::withoutControls(LABEL_LINE_OF(l.L_P_DATA[j], l.L_P_TXT[j], r, LabelUse::Copy).text);
             out += j < lines - 1 ? QStringLiteral("\t") : QStringLiteral("\r\n");
         }
     }
@@ -67,10 +68,7 @@ LABEL_PRT::LABEL_PRT() : platform::Form(QStringLiteral("LABEL_PRT")) {
     ctl::place(Label3, 1440, 1770, 1440, 240);
 
     auto button = [this](const QString& caption, const char* name, int top) {
-        auto* b = new ctl::CommandButton(caption, this, QString::fromLatin1(name));
-        ctl::place(b, 3240, top, 1215, 375);
-        b->setAutoDefault(false);
-        return b;
+        return ctl::button<ctl::CommandButton>(this, QString::fromLatin1(name), caption, 3240, top, 1215, 375);
     };
     B_PRT = button(QStringLiteral("印刷"), "B_PRT", 180);
     B_STOP = button(QStringLiteral("中止"), "B_STOP", 630);
@@ -111,15 +109,16 @@ void LABEL_PRT::running(bool on) {
 }
 
 void LABEL_PRT::B_PRT_Click() {
-    const double start = text::val(L_COUNT->Text());
-    if (start < 1 || start > LABEL_SLOTS()) {
+    // A whole slot of the sheet, as written ("６０" too); "2a" or "1.5" is no slot.
+    const text::FigureRead start = text::readFigure(L_COUNT->Text(), 1, LABEL_SLOTS(), true);
+    if (!start.ok() || L_COUNT->Text().trimmed().isEmpty()) {
         ui::MsgBox(QStringLiteral("印刷開始位置が不正です"), int(ui::vbOKOnly) | ui::vbExclamation, kLabelTitle);
         return;
     }
     running(true);
     const bool selected = OPT2->Value();
     PRT_KIND = selected ? PrintKind::LABELS_SELECTED : PrintKind::LABELS;
-    LABEL_START = qint32(text::roundHalfEven(start - 1));
+    LABEL_START = qint32(start.value - 1);
     LABEL_SHEET_PRT();
     if (selected) PRT_KIND = PRT_KIND - PrintChoice::SELECTED_ROWS;
     running(false);

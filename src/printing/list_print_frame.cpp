@@ -80,7 +80,8 @@ void LIST_COND_LINE(const QString& filterText, const QString& total) {
 }
 
 QString LIST_YEAR_PART(const QString& yearText, int era, const QString& suffix) {
-    if (!(text::val(yearText) > 0)) return QString();
+    // The year as the list's search read it.
+    if (!(text::searchNumber(yearText) > 0)) return QString();
     const QString name = era >= 0 && era < int(ERA_TABLE.size()) ? ERA_TABLE[size_t(era)].ERA_NAME : QString();
     return name + yearText.trimmed() + suffix;
 }

@@ -35,9 +35,7 @@ void fillEras(ctl::ComboBox* box) {
 }
 
 ctl::Label* unitLabel(const QString& caption, QWidget* parent, int left, int top) {
-    auto* l = new ctl::Label(caption, parent);
-    place(l, left, top, 240, 240);
-    return l;
+    return ctl::label<ctl::Label>(parent, caption, left, top, 240, 240);
 }
 
 // Calls f(record) for every selected position of the view, in view order.

@@ -54,10 +54,7 @@ A_ZEMLO_LIST::A_ZEMLO_LIST()
     : ListWindow(QStringLiteral("A_ZEMLO_LIST"), QStringLiteral("備品データリスト"), kListBack) {
     const QFont comboFont = fontOf(QStringLiteral("ＭＳ ゴシック"), 9);
     auto label = [&](const char* name, const QString& caption, int l, int t, int w, int h, QWidget* parent = nullptr) {
-        auto* x = new QLabel(caption, parent ? parent : this);
-        x->setObjectName(QLatin1String(name));
-        place(x, l, t, w, h);
-        return x;
+        return ctl::label(parent ? parent : this, caption, l, t, w, h, QLatin1String(name));
     };
 
     // Buttons of the top row. ソート２ lies under ソート and cannot be

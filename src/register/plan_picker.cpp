@@ -36,12 +36,8 @@ A_ZEMLO_PIN::A_ZEMLO_PIN() : platform::Form(QStringLiteral("A_ZEMLO_PIN")) {
     P_NO = new QListWidget(this);
     P_NO->setObjectName(QStringLiteral("P_NO"));
     P_NO->setVisible(false);
-    B_OK = new QPushButton(QStringLiteral("ＯＫ"), this);
-    B_OK->setObjectName(QStringLiteral("B_OK"));
-    place(B_OK, 4200, 4620, 1200, 420);
-    B_ESC = new QPushButton(QStringLiteral("閉じる"), this);
-    B_ESC->setObjectName(QStringLiteral("B_ESC"));
-    place(B_ESC, 5560, 4620, 1200, 420);
+    B_OK = ctl::button(this, QStringLiteral("B_OK"), QStringLiteral("ＯＫ"), 4200, 4620, 1200, 420);
+    B_ESC = ctl::button(this, QStringLiteral("B_ESC"), QStringLiteral("閉じる"), 5560, 4620, 1200, 420);
     setFixedSize(platform::twipsToPx(6900), platform::twipsToPx(5220));
 
     connect(KUBUN, &QComboBox::currentIndexChanged, this, [this](int) { KUBUN_Click(); });

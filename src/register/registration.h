@@ -8,6 +8,8 @@
 #include <QString>
 #include <initializer_list>
 
+#include "store/amounts.h"
+
 // ---------------------------------------------------------------- shared rules
 
 // The title every box of the registration carries.
@@ -39,8 +41,6 @@ bool FIGURES_OK(std::initializer_list<FigureRule> rules, const QString& title);
 // "数量が正しくありません" (a figure above the field's range its range
 // message) under `title`.
 bool COUNT_OK(const QString& text, const QString& title);
-// The highest tax rate a box takes, in per cent.
-inline constexpr qint64 kTaxRateMax = 100;
 
 // A date typed as era row (0 昭和, 1 平成, 2 令和), era year, month and day.
 enum class DateInput { Empty, Partial, Invalid, Valid };

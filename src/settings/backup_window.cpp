@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/clock.h"
 #include "platform/controls.h"
+#include "platform/seams.h"
 #include "platform/settings_store.h"
 #include "platform/ui.h"
 #include "settings/backup_copy.h"
@@ -33,6 +34,8 @@ void closeProgress() {
     ui::DoEvents();
 }
 
+[[maybe_unused]] const bool backupSeamReset = seams::onReset([] { BACKUP_DATA::yieldHookForTests = nullptr; });
+
 }  // namespace
 
 void RESTORE_END() {
@@ -44,8 +47,7 @@ void RESTORE_END() {
 BACKUP_DATA::BACKUP_DATA() : Form(QStringLiteral("BACKUP_DATA")) {
     setCaption(kTitleBackup);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    Label = place(new MouseLabel(QStringLiteral("送り先ドライブ"), this), 240, 200, 2400, 260);
-    Label->setObjectName(QStringLiteral("Label"));
+    Label = ctl::label<MouseLabel>(this, QStringLiteral("送り先ドライブ"), 240, 200, 2400, 260, QStringLiteral("Label"));
     Drive1 = place(new DriveListBox(this), 240, 480, 5200, 330);
     Drive1->setObjectName(QStringLiteral("Drive1"));
     Dir1 = place(new FolderListBox(this), 240, 900, 5200, 2200);

@@ -25,15 +25,11 @@ QString cleanDir(const QString& d) { return d.isEmpty() ? d : QDir::cleanPath(d)
 F1_2::F1_2() : Form(QStringLiteral("F1_2")) {
     setCaption(QStringLiteral("備品データ移行"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    Label1 = place(new QLabel(QStringLiteral("旧ゼムロソフトのデータを新ゼムロソフトで使用できるようにデータをコピーします"), this),
-                360, 300, 5300, 700);
-    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1 = ctl::label(this, QStringLiteral("旧ゼムロソフトのデータを新ゼムロソフトで使用できるようにデータをコピーします"), 360,
+                        300, 5300, 700, QStringLiteral("Label1"));
     Label1->setWordWrap(true);
-    B_START = place(new QPushButton(QStringLiteral("開始"), this), 1200, 1350, 1500, 450);
-    B_START->setObjectName(QStringLiteral("B_START"));
-    B_CLOSE = place(new QPushButton(QStringLiteral("閉じる"), this), 3300, 1350, 1500, 450);
-    B_CLOSE->setObjectName(QStringLiteral("B_CLOSE"));
-    B_START->setAutoDefault(false);
+    B_START = ctl::button(this, QStringLiteral("B_START"), QStringLiteral("開始"), 1200, 1350, 1500, 450);
+    B_CLOSE = ctl::button(this, QStringLiteral("B_CLOSE"), QStringLiteral("閉じる"), 3300, 1350, 1500, 450);
     B_CLOSE->setAutoDefault(false);
     setFixedSize(twipsToPx(6000), twipsToPx(2300));
     connect(B_START, &QPushButton::clicked, this, [this] { B_START_Click(); });

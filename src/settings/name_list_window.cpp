@@ -42,9 +42,8 @@ ETC_SET::ETC_SET() : Form(QStringLiteral("ETC_SET")) {
     for (int i = 0; i < 3; ++i) {
         const int x = 120 + i * 3180;
         const QString n = QString::number(i);
-        place(new QLabel(kCaptions[i], this), x, 150, 1500, 260);
-        SL_COUNT[i] = place(new QLabel(this), x + 1500, 150, 600, 260);
-        SL_COUNT[i]->setObjectName(QStringLiteral("SL_COUNT_") + n);
+        ctl::label(this, kCaptions[i], x, 150, 1500, 260);
+        SL_COUNT[i] = ctl::label(this, QString(), x + 1500, 150, 600, 260, QStringLiteral("SL_COUNT_") + n);
         SL_COUNT[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         S_LIST[i] = place(new QListWidget(this), x, 450, 2100, 3900);
         S_LIST[i]->setObjectName(QStringLiteral("S_LIST_") + n);

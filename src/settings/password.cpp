@@ -56,14 +56,8 @@ PASS_IN::PASS_IN() : Form(QStringLiteral("PASS_IN")) {
     PASS->setObjectName(QStringLiteral("PASS"));
     PASS->setEchoMode(QLineEdit::Password);
     ctl::place(PASS, 1320, 240, 2280, 360);
-    OK = new QPushButton(QStringLiteral("OK"), this);
-    OK->setObjectName(QStringLiteral("OK"));
-    ctl::place(OK, 1080, 900, 1095, 375);
-    ESC = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-    ESC->setObjectName(QStringLiteral("ESC"));
-    ctl::place(ESC, 2400, 900, 1095, 375);
-    OK->setAutoDefault(false);
-    ESC->setAutoDefault(false);
+    OK = ctl::button(this, QStringLiteral("OK"), QStringLiteral("OK"), 1080, 900, 1095, 375);
+    ESC = ctl::button(this, QStringLiteral("ESC"), QStringLiteral("ｷｬﾝｾﾙ"), 2400, 900, 1095, 375);
     setFixedSize(platform::twipsToPx(3900), platform::twipsToPx(1500));
 
     connect(PASS, &QLineEdit::returnPressed, this, [this] { OK_Click(); });
@@ -121,24 +115,14 @@ void PASS_IN::Label1_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shi
 PASS_SET::PASS_SET() : Form(QStringLiteral("PASS_SET")) {
     setCaption(QStringLiteral("パスワード設定"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    auto* Label2 = new QLabel(QStringLiteral("新パスワード"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    ctl::place(Label2, 240, 300, 1200, 300);
+    ctl::label(this, QStringLiteral("新パスワード"), 240, 300, 1200, 300, QStringLiteral("Label2"));
     NEW_PASS = new QLineEdit(this);
     NEW_PASS->setObjectName(QStringLiteral("NEW_PASS"));
     NEW_PASS->setMaxLength(8);
     ctl::place(NEW_PASS, 1440, 240, 1800, 360);
-    auto* Label3 = new QLabel(QStringLiteral("半角８文字"), this);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    ctl::place(Label3, 3360, 300, 1200, 300);
-    OK = new QPushButton(QStringLiteral("OK"), this);
-    OK->setObjectName(QStringLiteral("OK"));
-    ctl::place(OK, 1320, 900, 1095, 375);
-    ESC = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-    ESC->setObjectName(QStringLiteral("ESC"));
-    ctl::place(ESC, 2640, 900, 1095, 375);
-    OK->setAutoDefault(false);
-    ESC->setAutoDefault(false);
+    ctl::label(this, QStringLiteral("半角８文字"), 3360, 300, 1200, 300, QStringLiteral("Label3"));
+    OK = ctl::button(this, QStringLiteral("OK"), QStringLiteral("OK"), 1320, 900, 1095, 375);
+    ESC = ctl::button(this, QStringLiteral("ESC"), QStringLiteral("ｷｬﾝｾﾙ"), 2640, 900, 1095, 375);
     setFixedSize(platform::twipsToPx(4800), platform::twipsToPx(1500));
 
     connect(NEW_PASS, &QLineEdit::returnPressed, this, [this] { OK_Click(); });

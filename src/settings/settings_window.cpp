@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <optional>
 
 #include "platform/drives.h"
 #include "platform/text.h"
@@ -19,6 +20,7 @@
 #include "settings/folder_lists.h"
 #include "common/form_position.h"
 #include "common/mouse_label.h"
+#include "store/amounts.h"
 #include "store/settings_file.h"
 #include "store/state.h"
 
@@ -36,7 +38,6 @@ const QString kMsgCannotCreate = QStringLiteral("データ用フォルダーを�
 const QString kMsgDuplicate = QStringLiteral("備品区分が重複してます");
 const QString kMsgNotReady = QStringLiteral("デバイスの準備が出来ていません");
 // The highest tax rate, in per cent.
-constexpr qint64 kTaxRateMost = 100;
 
 QLineEdit* textBox(QWidget* parent, const char* name, int left, int top, int width, int height = 330) {
     auto* e = place(new QLineEdit(parent), left, top, width, height);
@@ -52,12 +53,16 @@ QString fmt1(double v) {
     return s;
 }
 
-// A correction as the spin bars can show it: -10.0 to +10.0 in steps of 0.1.
-double correctionOf(const QString& textValue) {
-    double v = text::searchNumber(textValue);
-    if (v > 10.0) v = 10.0;
-    if (v < -10.0) v = -10.0;
-    return double(text::roundHalfEven(v * 10.0)) / 10.0;
+// A correction as the spin bars can show it: a figure from -10.0 to +10.0
+// (read as written: "１．５" is 1.5), in steps of 0.1; a blank box is 0. Any
+// other text is no correction: `fault` says why.
+std::optional<double> correctionOf(const QString& textValue, text::FigureFault* fault = nullptr) {
+    const std::optional<double> v = text::figureValue(textValue);
+    const text::FigureFault f = !v ? text::FigureFault::NotAFigure
+                                   : (*v < -10.0 || *v > 10.0) ? text::FigureFault::OutOfRange : text::FigureFault::None;
+    if (fault) *fault = f;
+    if (f != text::FigureFault::None) return std::nullopt;
+    return double(text::roundHalfEven(*v * 10.0)) / 10.0;
 }
 
 QString trimRight(const QString& s) {
@@ -81,8 +86,7 @@ USER_SET::USER_SET() : Form(QStringLiteral("USER_SET")) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     // ---- school, data folder
-    Label1 = place(new MouseLabel(QStringLiteral("学校名"), this), 120, 200, 1000, 240);
-    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1 = ctl::label<MouseLabel>(this, QStringLiteral("学校名"), 120, 200, 1000, 240, QStringLiteral("Label1"));
     SC_NAME = textBox(this, "SC_NAME", 1200, 150, 3400);
     ctl::label(this, QStringLiteral("学校コード"), 120, 600, 1000, 240);
     SC_CODE = textBox(this, "SC_CODE", 1200, 550, 1500);
@@ -274,10 +278,18 @@ void USER_SET::Command1_Click() {
 void USER_SET::VS_Change(int which) { box(which)->setText(fmt1(bar(which)->value() / -10.0)); }
 
 void USER_SET::H_LostFocus(int which) {
-    const double v = correctionOf(box(which)->text());
+    // A text that is no correction stays as typed, for ＯＫ to refuse it.
+    const std::optional<double> v = correctionOf(box(which)->text());
+    if (!v) return;
     QSignalBlocker block(bar(which));
-    bar(which)->setValue(int(text::roundHalfEven(v * -10.0)));
-    box(which)->setText(fmt1(v));
+    bar(which)->setValue(int(text::roundHalfEven(*v * -10.0)));
+    box(which)->setText(fmt1(*v));
+}
+
+QString USER_SET::correctionName(int which) {
+    return QStringLiteral("印刷位置補正（") + (which < 2 ? QStringLiteral("横印刷") : QStringLiteral("縦印刷")) +
+           QStringLiteral("・") + (which % 2 == 0 ? QStringLiteral("右方向") : QStringLiteral("下方向")) +
+           QStringLiteral("）");
 }
 
 // ---------------------------------------------------------------- category names
@@ -407,8 +419,17 @@ bool USER_SET::checkInput() {
         ui::MsgBox(kMsgBadSchool, ui::vbCritical, kTitleSettings);
         return false;
     }
+    // The corrections every print takes.
+    for (int i = 0; i < 4; ++i) {
+        text::FigureFault fault = text::FigureFault::None;
+        if (correctionOf(box(i)->text(), &fault)) continue;
+        ui::MsgBox(text::figureMessage(correctionName(i), fault), int(ui::vbOKOnly) + ui::vbExclamation,
+                   kTitleSettings);
+        box(i)->setFocus();
+        return false;
+    }
     // The rate every later registration and plan proposes.
-    const text::FigureRead rate = text::readFigure(TAX->text(), 0, kTaxRateMost);
+    const text::FigureRead rate = text::readFigure(TAX->text(), 0, kTaxRateMax);
     if (!rate.ok()) {
         ui::MsgBox(text::figureMessage(QStringLiteral("消費税率"), rate.fault), int(ui::vbOKOnly) + ui::vbExclamation,
                    kTitleSettings);
@@ -421,15 +442,15 @@ bool USER_SET::checkInput() {
 void USER_SET::OK_Click() {
     if (!checkInput()) return;
 
-    PRT_ADJ[2] = float(correctionOf(H_X->text()));
-    PRT_ADJ[3] = float(correctionOf(H_Y->text()));
-    PRT_ADJ[0] = float(correctionOf(V_X->text()));
-    PRT_ADJ[1] = float(correctionOf(V_Y->text()));
+    PRT_ADJ[2] = float(correctionOf(H_X->text()).value_or(0));
+    PRT_ADJ[3] = float(correctionOf(H_Y->text()).value_or(0));
+    PRT_ADJ[0] = float(correctionOf(V_X->text()).value_or(0));
+    PRT_ADJ[1] = float(correctionOf(V_Y->text()).value_or(0));
     SCHOOL_NAME = SC_NAME->text();
     SCHOOL_CODE = qint32(text::toHalfWidth(SC_CODE->text().trimmed()).toLongLong());
     const QString dir = DRV_DIR->text().trimmed();
     if (dir != DATA_DIR) DATA_DIR = dir;
-    TAX_RATE = qint16(text::readFigure(TAX->text(), 0, kTaxRateMost).value);
+    TAX_RATE = qint16(text::readFigure(TAX->text(), 0, kTaxRateMax).value);
     TAX_MODE = TAX_IN->isChecked() ? 1 : TAX_NO->isChecked() ? 2 : 0;
     SET_FLAGS = (CHK_F->isChecked() ? 1 : 0) | (CHK_1->isChecked() ? 2 : 0) | (CHK_2->isChecked() ? 4 : 0) |
                 (CHK_3->isChecked() ? 8 : 0);

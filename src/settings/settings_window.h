@@ -34,6 +34,8 @@ public:
     // Print corrections: spin bar moved, box left.
     void VS_Change(int which);
     void H_LostFocus(int which);
+    // The correction box's name in its messages: "印刷位置補正（横印刷・右方向）".
+    static QString correctionName(int which);
 
     // Category-name editor.
     void S_IN_Change();

@@ -75,12 +75,8 @@ const QStringList& NOTICE_LINES() {
 VER_FORM::VER_FORM() : Form(QStringLiteral("VER_FORM")) {
     setCaption(QStringLiteral("バージョン情報"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    IMG = new QLabel(this);
-    IMG->setObjectName(QStringLiteral("IMG"));
-    ctl::place(IMG, 240, 240, 540, 540);
-    Label1 = new QLabel(this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    ctl::place(Label1, 1080, 240, 3600, 360);
+    IMG = ctl::label(this, QString(), 240, 240, 540, 540, QStringLiteral("IMG"));
+    Label1 = ctl::label(this, QString(), 1080, 240, 3600, 360, QStringLiteral("Label1"));
     QFont f1(QStringLiteral("ＭＳ Ｐゴシック"));
     f1.setPointSize(14);
     f1.setBold(true);
@@ -88,12 +84,8 @@ VER_FORM::VER_FORM() : Form(QStringLiteral("VER_FORM")) {
     Label2 = new MouseLabel(this);
     Label2->setObjectName(QStringLiteral("Label2"));
     ctl::place(Label2, 1080, 720, 3600, 300);
-    Label3 = new QLabel(this);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    ctl::place(Label3, 1080, 1080, 3600, 300);
-    OK = new QPushButton(QStringLiteral("OK"), this);
-    OK->setObjectName(QStringLiteral("OK"));
-    ctl::place(OK, 3720, 1200, 975, 375);
+    Label3 = ctl::label(this, QString(), 1080, 1080, 3600, 300, QStringLiteral("Label3"));
+    OK = ctl::button(this, QStringLiteral("OK"), QStringLiteral("OK"), 3720, 1200, 975, 375);
     // Below the window's lower edge while it is short.
     Label4 = new MouseLabel(this);
     Label4->setObjectName(QStringLiteral("Label4"));
@@ -145,9 +137,7 @@ void VER_FORM::OK_Click() { Unload(); }
 START_F::START_F() : Form(QStringLiteral("START_F")) {
     setCaption(QStringLiteral("注意"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    Label2 = new QLabel(QStringLiteral("お読み下さい"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    ctl::place(Label2, 120, 90, 3000, 270);
+    Label2 = ctl::label(this, QStringLiteral("お読み下さい"), 120, 90, 3000, 270, QStringLiteral("Label2"));
     IMG = new Pane(this);
     IMG->setObjectName(QStringLiteral("IMG"));
     ctl::place(IMG, 120, 390, 7065, 3855);
@@ -157,16 +147,13 @@ START_F::START_F() : Form(QStringLiteral("START_F")) {
     ctl::place(VS, 7185, 390, 255, 3855);
     VS->setSingleStep(1);
     VS->setPageStep(5);
-    Label1 = new QLabel(QStringLiteral("  上記文章を最終行までお読み下さい、最終行まで読んだときに閉じる事ができます。"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1 = ctl::label(this, QStringLiteral("  上記文章を最終行までお読み下さい、最終行まで読んだときに閉じる事ができます。"), 120,
+                        4320, 7320, 480, QStringLiteral("Label1"));
     Label1->setWordWrap(true);
-    ctl::place(Label1, 120, 4320, 7320, 480);
     CHK_ST = new QCheckBox(QStringLiteral("起動時この画面を表示しない"), this);
     CHK_ST->setObjectName(QStringLiteral("CHK_ST"));
     ctl::place(CHK_ST, 120, 4920, 3600, 300);
-    B_ESC = new QPushButton(QStringLiteral("閉じる"), this);
-    B_ESC->setObjectName(QStringLiteral("B_ESC"));
-    ctl::place(B_ESC, 6240, 4860, 1200, 375);
+    B_ESC = ctl::button(this, QStringLiteral("B_ESC"), QStringLiteral("閉じる"), 6240, 4860, 1200, 375);
     setFixedSize(twipsToPx(7560), twipsToPx(5400));
 
     connect(VS, &QScrollBar::valueChanged, this, [this] { VS_Change(); });

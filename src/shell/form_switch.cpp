@@ -11,6 +11,7 @@
 #include "lists/disposed_list.h"
 #include "lists/place_list.h"
 #include "lists/purchase_history.h"
+#include "platform/seams.h"
 #include "platform/ui.h"
 #include "plans/plan_list.h"
 #include "printing/label_layout.h"
@@ -115,6 +116,10 @@ const std::map<MENU_DIALOG, std::function<void()>>& dialogTable() {
 
 std::map<qint16, FORM_WINDOW> g_testWindows;
 std::map<MENU_DIALOG, std::function<void()>> g_testDialogs;
+[[maybe_unused]] const bool formSwitchSeamReset = seams::onReset([] {
+    g_testWindows.clear();
+    g_testDialogs.clear();
+});
 
 const KindRow* rowOf(qint16 kind) {
     for (const KindRow& r : kindTable())

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "platform/clock.h"
+#include "platform/controls.h"
 #include "platform/drives.h"
 #include "platform/folder_lock.h"
 #include "platform/forms.h"
@@ -171,9 +172,8 @@ MAIN_F::~MAIN_F() {
 
 // ---------------------------------------------------------------- layout
 QPushButton* MAIN_F::barButton(const char* name, const QString& caption, int left, int width) {
-    auto* b = new QPushButton(caption, B_LIST);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(twipsToPx(left), twipsToPx(80), twipsToPx(width), twipsToPx(280) + 4);
+    // 345 twips high: the 280 of the design and four pixels for the frame.
+    QPushButton* b = ctl::button(B_LIST, QString::fromLatin1(name), caption, left, 80, width, 345);
     QFont f(QStringLiteral("ＭＳ Ｐ明朝"));
     f.setPointSize(9);
     b->setFont(f);
@@ -186,9 +186,7 @@ void MAIN_F::buildBar() {
     B_LIST->setObjectName(QStringLiteral("B_LIST"));
     B_LIST->setFixedHeight(twipsToPx(500) + 4);
     B_LIST->setAutoFillBackground(true);
-    Label1 = new QLabel(B_LIST);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(twipsToPx(120), twipsToPx(120), twipsToPx(2055), twipsToPx(375));
+    Label1 = ctl::label(B_LIST, QString(), 120, 120, 2055, 375, QStringLiteral("Label1"));
     QFont lf(QStringLiteral("ＭＳ 明朝"));
     lf.setPointSize(12);
     lf.setBold(true);

@@ -9,6 +9,9 @@
 
 #include "store/state.h"
 
+// The highest tax rate a box takes, in per cent (環境設定, 備品登録, 備品購入計画).
+inline constexpr qint64 kTaxRateMax = 100;
+
 // The amount of `count` units at `price` yen: with tax added (外税) it is
 // price × count × (rate + 100) / 100, rounded half to even; otherwise
 // price × count. Computed exactly for any 32-bit price, count and rate; an

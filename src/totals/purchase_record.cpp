@@ -40,10 +40,9 @@ NOTE_S::NOTE_S() : platform::Form(QStringLiteral("NOTE_S")) {
     f.setPointSizeF(9);
     setFont(f);
 
+    // (Placed below, with the rest of the window.)
     auto button = [this](const char* name, const QString& caption) {
-        auto* b = new ctl::CommandButton(caption, this, QLatin1String(name));
-        b->setAutoDefault(false);
-        return b;
+        return ctl::button<ctl::CommandButton>(this, QLatin1String(name), caption, 0, 0, 0, 0);
     };
     auto check = [this](const char* name, const QString& caption) {
         return new ctl::CheckBox(caption, this, QLatin1String(name));
@@ -58,7 +57,8 @@ NOTE_S::NOTE_S() : platform::Form(QStringLiteral("NOTE_S")) {
     DP_W = list("DP_W");
     CHK_Y = new ctl::TextBox(this, QStringLiteral("CHK_Y"));
     CHK_Y->setMaxLength(2);
-    CHK_Y->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}")), CHK_Y));
+    // Two digits, half- or full-width (as a Japanese input method types them).
+    CHK_Y->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9０-９]{0,2}")), CHK_Y));
     Label1 = new ctl::Label(QStringLiteral("年度"), this, QStringLiteral("Label1"));
     Frame1 = new ctl::Frame(QStringLiteral("移設データ表示"), this, QStringLiteral("Frame1"));
     OPT_M[0] = new ctl::OptionButton(QStringLiteral("無し"), Frame1, QStringLiteral("OPT_M0"));
@@ -140,7 +140,7 @@ void NOTE_S::layoutControls() {
     place(NAME_D, 720 + 855 + 2300 + 2530, 720, 2600, 300);
 
     grid->setNumberWidth(kNumberWidth);
-    grid->move(platform::twipsToPx(kGridLeft), platform::twipsToPx(kGridTop));
+    place(grid, kGridLeft, kGridTop);
     // The group headings stand over the count columns.
     place(D_LISTH, kGridLeft + kNumberWidth + kCountsLeft, 840, 3030, 255);
 }

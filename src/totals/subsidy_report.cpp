@@ -524,10 +524,9 @@ void TOTAL_FS::CLASS_COUNT_DRAW() {
 
 // ---------------------------------------------------------------- editing
 
-bool TOTAL_FS::readFigure(const QString& typed, qint64 max, const QString& what, qint64* out) {
-    const std::optional<qint64> v = text::figure(typed);
-    if (v && *v >= 0 && *v <= max) {
-        *out = *v;
+bool TOTAL_FS::readFigure(const QString& typed, qint64 max, const QString& what, qint64* out, bool whole) {
+    if (const text::FigureRead r = text::readFigure(typed, 0, max, whole); r.ok()) {
+        *out = r.value;
         return true;
     }
     ui::MsgBox(what + QStringLiteral("は 0 から ") + MONEY_TEXT(max) + QStringLiteral(" までの数字で入力してください"),
@@ -608,7 +607,7 @@ void TOTAL_FS::ED_BOX_LostFocus() {
     if (gridNumberRow(r)) {
         qint64 v = 0;
         const QString what = r == 4 ? QStringLiteral("児童生徒数") : QStringLiteral("学級数");
-        if (readFigure(typed, 32767, what, &v)) (r == 1 ? b.CLASS_N : r == 2 ? b.CLASS_S : b.PUPILS) = qint16(v);
+        if (readFigure(typed, 32767, what, &v, true)) (r == 1 ? b.CLASS_N : r == 2 ? b.CLASS_S : b.PUPILS) = qint16(v);
     } else {
         (r == 3 ? b.CLASS_KIND : r == 5 ? b.MAKER : b.CHIEF) = typed;
     }

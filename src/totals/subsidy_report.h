@@ -144,7 +144,8 @@ protected:
 
 private:
     ctl::TextBox* baseBox(int table, int p) const { return table == 0 ? R_BASE[size_t(p)] : S_BASE[size_t(p)]; }
-    // Reads a typed figure in [0, max]; refuses anything else with its message.
-    bool readFigure(const QString& text, qint64 max, const QString& what, qint64* out);
+    // Reads a typed figure in [0, max] (a whole one for a count); refuses
+    // anything else with its message.
+    bool readFigure(const QString& text, qint64 max, const QString& what, qint64* out, bool whole = false);
     bool committing_ = false;
 };

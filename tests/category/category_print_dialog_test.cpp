@@ -39,7 +39,6 @@ protected:
     }
     void TearDown() override {
         NOTE_LIST_PRT_SET(nullptr);
-        prn::useQtPrinter();
         AppFixture::TearDown();
     }
 

@@ -42,7 +42,6 @@ protected:
     }
     void TearDown() override {
         FormInstance<FUNC_F>::unload();
-        prn::useQtPrinter();
         AppFixture::TearDown();
         delete frame;
         MAIN_TITLE_SET(QString());
@@ -265,13 +264,7 @@ namespace {
 
 // From the program's real start: the menu entry opens the list over the
 // register on disk, and both lists print through the dialog.
-class FunctionClassListStart : public CategoryFromStart {
-protected:
-    void TearDown() override {
-        prn::useQtPrinter();
-        CategoryFromStart::TearDown();
-    }
-};
+class FunctionClassListStart : public CategoryFromStart {};
 
 TEST_F(FunctionClassListStart, MenuOpensTheListAndBothListsPrint) {
     startOver();

@@ -84,3 +84,35 @@ TEST_F(ProgressWindows, StopButtonSetsTheStopFlag) {
     EXPECT_TRUE(w->isVisible());  // the loop unloads it, not the button
     EXPECT_TRUE(FormInstance<WORK_DISP2>::unload());
 }
+
+// The progress window shows above the window at work without taking the
+// keyboard (the window system is told it takes none), and the keys are the
+// working window's again once it has closed. (A progress window that took
+// the keyboard for a moment left it, on a desktop with a window manager, with
+// no window of the program: Alt and a menu's letter did nothing after a list
+// window had opened under one. The offscreen platform gives every window the
+// keyboard as it shows: the test reads what the window asks for.)
+TEST_F(ProgressWindows, TheProgressWindowLeavesTheKeyboardWhereItIs) {
+    msg.forwardProgress(true);
+    QWidget atWork;
+    atWork.setObjectName(QStringLiteral("atWork"));
+    atWork.resize(300, 200);
+    atWork.show();
+    atWork.activateWindow();
+    gui::settle();
+    ASSERT_EQ(QApplication::activeWindow(), &atWork);
+    {
+        ui::Progress p(QStringLiteral("データ処理中"), true);
+        gui::settle();
+        WORK_DISP* w = FormInstance<WORK_DISP>::peek();
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_TRUE(w->takesNoKeyboard());
+        EXPECT_TRUE(w->windowFlags() & Qt::WindowDoesNotAcceptFocus);
+        EXPECT_TRUE(w->testAttribute(Qt::WA_ShowWithoutActivating));
+        p.step(1, 2);
+    }
+    gui::settle();
+    EXPECT_FALSE(FormInstance<WORK_DISP>::exists());
+    EXPECT_EQ(QApplication::activeWindow(), &atWork);
+}

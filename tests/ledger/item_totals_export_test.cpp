@@ -73,6 +73,16 @@ protected:
     QString path(const char* name) const { return dataPath(QString::fromUtf8(name)); }
 };
 
+// A tab or line break kept in a stored text (from an older file) is written
+// as a blank: no row of the export is split.
+TEST_F(ItemTotalsExport, ATabKeptInATextIsWrittenAsABlank) {
+    ASSERT_FALSE(IN_ROW_LIST.empty());
+    IN_ROW_LIST[0].MSG = QStringLiteral("2階\t倉庫\r\n棚");
+    const QByteArray bytes = NOTEL_FILE_BYTES(false);
+    EXPECT_FALSE(bytes.contains('\t'));
+    EXPECT_TRUE(bytes.contains(sjis::encode(QStringLiteral("\"2階 倉庫 棚\""))));
+}
+
 const QStringList kSummary = {
     QStringLiteral(R"("区分","教科","分類","品名","機能","登録数","廃棄数")"),
     QStringLiteral(R"("教材","理科","計測器","顕微鏡","実験",4,1)"),

@@ -140,8 +140,8 @@ TEST_F(LedgerWindow, SearchByPrintOrChangeDayComparesCalendarDays) {
     KUBUN_DATA[BODY_MODEL].PRT_DATE = at(2024, 4, 2, 8, 0);
     KUBUN_DATA[BEAKER].CHG_DATE = at(2024, 4, 1);
     NOTE_P* w = open();
-    gui::type(w->CH_Y, QStringLiteral("6"));
-    gui::type(w->CH_M, QStringLiteral("4"));
+    gui::type(w->CH_Y, QStringLiteral("６"));  // as a Japanese input method types it
+    gui::type(w->CH_M, QStringLiteral("４"));
     gui::type(w->CH_D, QStringLiteral("1"));
     gui::click(w->OPT_PRT);
     struct Case {

@@ -23,11 +23,6 @@ protected:
                      QStringLiteral("実験観察・体験用教材"), QStringLiteral("情報記録用教材")};
         clip::setText(QStringLiteral("前の内容"));
     }
-    void TearDown() override {
-        files::failWritesForTests(QString());
-        clip::failForTests(false);
-        PlanFixture::TearDown();
-    }
 
     // Opens the export window from the list, lets `act` work in it and
     // closes it (when `act` left it open).
@@ -172,7 +167,7 @@ TEST_F(PlanExport, TheClipboardTakesTabbedLinesWithoutALastLineBreak) {
 TEST_F(PlanExport, ATabInAPlansTextBecomesABlankInTheClipboardAndTheFile) {
     ASSERT_TRUE(openList());
     for (P_ZEMLO_REC& p : P_ZEMLO_DATA)
-        if (p.NAME_D == QStringLiteral("木琴")) p.MSG = QStringLiteral("2階\t倉庫");
+        if (p.NAME_D == QStringLiteral("木琴")) p.MSG = p.KEEP = QStringLiteral("2階\t倉庫");
     gui::type(list->CH_Y, QStringLiteral("5"));
     gui::click(list->B_PICUP);
     ASSERT_EQ(P_VIEW_COUNT, 1);
@@ -184,6 +179,7 @@ TEST_F(PlanExport, ATabInAPlansTextBecomesABlankInTheClipboardAndTheFile) {
         gui::click(f->B_COPY);
         EXPECT_EQ(clip::text(), u"\"木琴\"\t\"2階 倉庫\""_qs);
         EXPECT_FALSE(FOUT_FILE_BYTES({QStringLiteral("品名"), QStringLiteral("備考")}, false).contains('\t'));
+        EXPECT_FALSE(KELDA_OUT_BYTES().contains('\t'));  // the town's file too
     });
     EXPECT_TRUE(msg.done());
 }

@@ -242,6 +242,24 @@ TEST(Csv, ReaderStopsAtBrokenValuesOnTheirLine) {
     EXPECT_THROW(e.skip(), csv::ReadError);
 }
 
+// The register's files keep a text's tab as read; an export's writer writes
+// every control character as a blank (CR LF as one), in a comma file and in
+// tab-separated clipboard text alike.
+TEST(Csv, AnExportsWriterWritesControlCharactersAsBlanks) {
+    csv::Writer file;
+    file.text(QStringLiteral("a\tb")).endLine();
+    EXPECT_EQ(file.bytes(), QByteArray("\"a\tb\"\r\n"));
+    csv::Writer out;
+    out.blankControls();
+    out.text(QStringLiteral("a\tb")).text(QStringLiteral("c\r\nd")).text(QStringLiteral("e\x01" "f\"g")).text(QStringLiteral("h"));
+    out.endLine();
+    EXPECT_EQ(out.bytes(), QByteArray("\"a b\",\"c d\",\"e f\xFA\x57g\",\"h\"\r\n"));
+    csv::Writer clip('\t');
+    clip.blankControls();
+    clip.text(QStringLiteral("x\ty")).text(QStringLiteral("z"));
+    EXPECT_EQ(clip.textContent(), QStringLiteral("\"x y\"\t\"z\""));
+}
+
 TEST(Csv, WriterWritesExactBytes) {
     csv::Writer w;
     w.text(QStringLiteral("理科室")).integer(-7).integer(INT64_MIN).single(0.125f).single(-0.5f).single(0.0f);

@@ -3,6 +3,7 @@
 // file behind. Failures come from the kernel where a test can make it fail
 // (a file-size limit, a full tmpfs) and from the step seam elsewhere.
 #include "platform/files.h"
+#include "platform/seams.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,12 +36,7 @@ QStringList entries(const QString& dir) { return QDir(dir).entryList(QDir::Files
 class Files : public ::testing::Test {
 protected:
     void TearDown() override {
-        files::failStepForTests(files::Step::None);
-        files::failWritesForTests(QString());
-        files::setMomentHookForTests({});
-        files::refuseNonAsciiNamesForTests(false);
-        files::distrustStampsForTests(false);
-        files::plainRenameOnlyForTests(false);
+        seams::resetAll();
         ::chmod(QFile::encodeName(dir.path()).constData(), 0700);
     }
     QTemporaryDir dir;

@@ -13,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/forms.h"
 #include "platform/help.h"
+#include "platform/pane.h"
 #include "platform/printer.h"
 #include "platform/program_info.h"
 #include "platform/settings_store.h"
@@ -36,6 +37,8 @@ TEST_F(Seams, ResetAllPutsEverySeamBackAsTheProgramStarts) {
     AppFixture::writeBytes(folder + QStringLiteral("/shared/zemlo2.html"), QByteArray("<html></html>"));
     const QStringList shared{folder + QStringLiteral("/shared")};
     const QString command = QStringLiteral("/D");
+    const bool trustedAtStart = files::stampsTrusted(folder);
+    int moments = 0, shown = 0;
 
     struct Case {
         const char* seam;
@@ -81,6 +84,31 @@ TEST_F(Seams, ResetAllPutsEverySeamBackAsTheProgramStarts) {
         {"clipboard failure", [] { clip::failForTests(true); },
          [] { return clip::setText(QStringLiteral("x")); }},
         {"progress", [] { ui::g_lastPercent = 50; }, [] { return ui::g_lastPercent == 0; }},
+        {"write moment hook", [&] { files::setMomentHookForTests([&](files::Moment, const QString&) { ++moments; }); },
+         [&] {
+             const int before = moments;
+             return writes(folder + QStringLiteral("/C.ZMD")) && moments == before;
+         }},
+        {"distrusted stamps", [] { files::distrustStampsForTests(true); },
+         [&] { return files::stampsTrusted(folder) == trustedAtStart; }},
+        {"names refused", [] { files::refuseNonAsciiNamesForTests(true); },
+         [&] { return writes(folder + QStringLiteral("/備品.ZMD")); }},
+        {"pane texts recorded", [] { Pane::setRecordTextsForTests(true); },
+         [] {
+             Pane pane;
+             pane.resize(100, 40);
+             pane.cls();
+             pane.text(0, 0, QStringLiteral("x"));
+             return pane.drawnTexts().empty();
+         }},
+        {"show hook", [&] { platform::Form::setShowHookForTests([&](platform::Form*) { ++shown; }); },
+         [&] {
+             const int before = shown;
+             platform::Form f(QStringLiteral("SEAM_F"));
+             f.show();
+             f.hide();
+             return shown == before;
+         }},
     };
 
     seams::resetAll();

@@ -362,6 +362,9 @@ TEST_F(ItemListPrint, FirstPageLineNamesTheFiltersTheShownRowsWereSearchedWith) 
     LIST_PRT_SRC typedEra = full;
     typedEra.DP_W = -1;  // an era typed into the box: the year alone
     typedEra.KUBUN.clear();
+    // A year typed in full-width figures, as the list's search read it.
+    LIST_PRT_SRC wideYear = full;
+    wideYear.CH_Y = QStringLiteral("５");
     LIST_PRT_SRC noYear = full;
     noYear.CH_Y = QStringLiteral("0");
     noYear.KYOUKA.clear();
@@ -370,6 +373,7 @@ TEST_F(ItemListPrint, FirstPageLineNamesTheFiltersTheShownRowsWereSearchedWith) 
     const Case cases[] = {
         {full, true, u"令和5年度 備品区分 = 教材  教科 = 理科  分類 = 計測  保管場所 = 理科室"},
         {typedEra, true, u"5年度 教科 = 理科  分類 = 計測  保管場所 = 理科室"},
+        {wideYear, true, u"令和５年度 備品区分 = 教材  教科 = 理科  分類 = 計測  保管場所 = 理科室"},
         {noYear, true, u"備品区分 = 教材  "},
         {full, false, nullptr},  // every item shown: no filter text
     };

@@ -203,6 +203,7 @@ TEST_F(LabelLayout, StoredValuesOutsideTheChoicesOpenAsNoChoice) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lines);
         defaultLayout();
+        LABEL_LAYOUT.L_V_COUNT = 10;  // a column that a sheet on its side (横) holds too
         LABEL_LAYOUT.L_FLAGS = c.flags;
         LABEL_LAYOUT.L_D_COUNT = c.lines;
         LABEL_LAYOUT.L_P_DATA[2] = QString::fromUtf16(c.line3Kind);
@@ -223,7 +224,8 @@ TEST_F(LabelLayout, StoredValuesOutsideTheChoicesOpenAsNoChoice) {
 
 // What a clerk types into each size box, and what is stored or which message
 // refuses it: a figure as written (full-width too), or the box named when its
-// text is no figure or no label sheet (297 mm at its longest) could hold it.
+// text is no figure or the sheet could not hold it (upright, 縦, as here:
+// 297 mm down, 210 mm across).
 // A refused layout leaves the settings file and the layout as they were.
 TEST_F(LabelLayout, SizesAndCountsASheetCannotHoldAreRefusedWithTheBoxName) {
     writeSettings();
@@ -240,6 +242,8 @@ TEST_F(LabelLayout, SizesAndCountsASheetCannotHoldAreRefusedWithTheBoxName) {
         {&LABEL_SET::L_HEIGHT, u"12mm", "ラベル高さが正しくありません"},
         {&LABEL_SET::L_WIDTH, u"-1", "ラベル幅の値が範囲を超えています"},
         {&LABEL_SET::L_WIDTH, u"1,000", "ラベル幅の値が範囲を超えています"},
+        {&LABEL_SET::L_WIDTH, u"250", "ラベル幅の値が範囲を超えています"},
+        {&LABEL_SET::L_LEFT, u"211", "左位置の値が範囲を超えています"},
         {&LABEL_SET::L_TOP, u"300", "上位置の値が範囲を超えています"},
         {&LABEL_SET::L_LEFT, u"x", "左位置が正しくありません"},
         {&LABEL_SET::L_V_SPAN, u"298", "ラベル間隔（縦）の値が範囲を超えています"},
@@ -250,6 +254,8 @@ TEST_F(LabelLayout, SizesAndCountsASheetCannotHoldAreRefusedWithTheBoxName) {
         // 19 labels of 12 mm with 4 mm gaps from 24 mm down reach 324 mm.
         {&LABEL_SET::L_V_COUNT, u"19", "ラベル枚数(縦)の値が範囲を超えています"},
         {&LABEL_SET::L_H_COUNT, u"9", "ラベル枚数(横)の値が範囲を超えています"},
+        // 6 labels of 36 mm with 4 mm gaps from 27 mm across reach 263 mm.
+        {&LABEL_SET::L_H_COUNT, u"6", "ラベル枚数(横)の値が範囲を超えています"},
     };
     open([&](LABEL_SET* w) {
         for (const Case& c : refused) {
@@ -267,6 +273,17 @@ TEST_F(LabelLayout, SizesAndCountsASheetCannotHoldAreRefusedWithTheBoxName) {
             EXPECT_FLOAT_EQ(LABEL_LAYOUT.L_HEIGHT, before.L_HEIGHT);
             retype(box, old);
         }
+        // On its side (横) the sheet takes that row of six, but not the column
+        // of 15 labels down (260 mm of its 210).
+        retype(w->L_H_COUNT, QStringLiteral("6"));
+        gui::click(w->OP_H);
+        msg.expect(QStringLiteral("ラベル枚数(縦)の値が範囲を超えています"));
+        gui::click(w->B_OK);
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(QApplication::focusWidget(), w->L_V_COUNT);
+        EXPECT_EQ(readBytes(sew()), fileBefore);
+        retype(w->L_H_COUNT, QStringLiteral("4"));
+        gui::click(w->OP_V);
         // The window never grows past the screen, however tall the label typed.
         retype(w->L_HEIGHT, QStringLiteral("297"));
         const QRect room = w->screen()->availableGeometry();

@@ -35,8 +35,9 @@ TEST_F(LabelPrintDialog, OpensAtStartOneRefusesAStartOffTheSheetAndPrintsFromThe
         EXPECT_FALSE(d->OPT2->isEnabled());  // no rows selected in the list
         EXPECT_FALSE(d->B_FILE->isVisible());
         gui::shot(d, QStringLiteral("label_print_dialog"));
+        // Off the sheet, no figure, or a figure with more after it: refused.
         for (const QString& bad : {QStringLiteral("61"), QStringLiteral("0"), QStringLiteral("-3"), QStringLiteral("abc"),
-                                   QString()}) {
+                                   QString(), QStringLiteral("2a"), QStringLiteral("1.5"), QStringLiteral("1,0")}) {
             SCOPED_TRACE(bad.toStdString());
             d->L_COUNT->clear();
             if (!bad.isEmpty()) gui::type(d->L_COUNT, bad);
@@ -46,7 +47,8 @@ TEST_F(LabelPrintDialog, OpensAtStartOneRefusesAStartOffTheSheetAndPrintsFromThe
             EXPECT_EQ(msg.lastBox().style, int(ui::vbOKOnly) | ui::vbExclamation);
             EXPECT_TRUE(platform::FormInstance<LABEL_PRT>::exists());
         }
-        gui::type(d->L_COUNT, QStringLiteral("60"));
+        d->L_COUNT->clear();
+        gui::type(d->L_COUNT, QStringLiteral("６０"));  // as a Japanese input method types it
         gui::click(d->B_PRT);
     });
     EXPECT_FALSE(platform::FormInstance<LABEL_PRT>::exists());  // closed after the run
@@ -149,6 +151,17 @@ TEST_F(LabelPrintDialog, CopyPutsOneTabSeparatedLinePerHeldItemOnTheClipboard) {
     EXPECT_FALSE(platform::FormInstance<LABEL_PRT>::exists());
     EXPECT_TRUE(rec->documents.empty());
     EXPECT_TRUE(msg.done());
+}
+
+// A tab or line break kept in an item's text (from an older file) is copied
+// as a blank: it would split the row for the program the copy goes to.
+TEST_F(LabelPrintDialog, ATabKeptInAnItemsTextIsCopiedAsABlank) {
+    LABEL_LAYOUT.L_D_COUNT = 2;
+    LABEL_LAYOUT.L_P_DATA = {QStringLiteral("品名"), QStringLiteral("備考"), {}, {}, {}, {}};
+    LabelItem a;
+    a.remarks = u"棚\tA\r\n2段";
+    add(a);
+    EXPECT_EQ(LABEL_COPY_TEXT(false), QStringLiteral("電流計\t棚 A 2段\r\n"));
 }
 
 TEST_F(LabelPrintDialog, TheCopyOfTheSelectedRangeTakesOnlyThoseRows) {

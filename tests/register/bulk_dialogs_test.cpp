@@ -268,9 +268,10 @@ TEST_F(BulkDispose, WithoutSelectedRowsNothingChangesAndEnterWalksTheBoxes) {
     }
 }
 
-// A click at the centre of each date box, through the window as a mouse
-// click travels, puts the keyboard there (the figures typed next go into the
-// date, not the reason); a click on the era box opens its list.
+// A click at the centre of each date box, and near its top, delivered to the
+// window as the window system delivers it (the window finds the control under
+// the point), puts the keyboard there: the figures typed next go into the
+// date, not the reason. A click on the era box opens its list.
 TEST_F(BulkDispose, AClickOnEachDateBoxTakesTheKeyboardThere) {
     select({1});
     dispose([](A_OUT_DAY_F* d) {
@@ -281,15 +282,19 @@ TEST_F(BulkDispose, AClickOnEachDateBoxTakesTheKeyboardThere) {
             ctl::TextBox* box;
             const char* typed;
         } boxes[] = {{d->BOUT_Y, "6"}, {d->BOUT_M, "2"}, {d->BOUT_D, "28"}};
-        for (const auto& b : boxes) {
-            QTest::mouseClick(b.box, Qt::LeftButton, Qt::NoModifier, b.box->rect().center());
-            EXPECT_EQ(QApplication::focusWidget(), b.box) << b.box->objectName().toStdString();
-            b.box->selectAll();
-            QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(b.typed));
-            EXPECT_EQ(b.box->text(), QString::fromLatin1(b.typed));
+        for (const QPoint& at : {QPoint(-1, -1), QPoint(d->BOUT_Y->width() / 2, 2)}) {
+            for (const auto& b : boxes) {
+                d->MOVE_N2->setFocus();  // the keyboard in the reason, as before the click
+                gui::settle();
+                EXPECT_EQ(gui::clickThroughWindow(b.box, at), b.box) << b.box->objectName().toStdString();
+                EXPECT_EQ(QApplication::focusWidget(), b.box) << b.box->objectName().toStdString();
+                b.box->selectAll();
+                QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(b.typed));
+                EXPECT_EQ(b.box->text(), QString::fromLatin1(b.typed));
+            }
         }
         EXPECT_EQ(d->MOVE_N2->text(), QStringLiteral("破損"));
-        QTest::mouseClick(d->DP_W, Qt::LeftButton, Qt::NoModifier, d->DP_W->rect().center());
+        gui::clickThroughWindow(d->DP_W);
         EXPECT_TRUE(d->DP_W->view()->isVisible());
         d->DP_W->hidePopup();
         gui::click(d->B_OK);

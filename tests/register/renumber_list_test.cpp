@@ -73,12 +73,6 @@ protected:
         ended = 0;
         SET_END_HOOK_FOR_TESTS([this](int) { ++ended; });
     }
-    void TearDown() override {
-        SET_END_HOOK_FOR_TESTS(nullptr);
-        RESET_PROGRAM_ENDED_FOR_TESTS();
-        help::setOpenerForTests(nullptr);
-        AppFixture::TearDown();
-    }
 
     static void add(qint16 era, qint16 year, qint16 no, qint16 branch, const Purchase& p) {
         ZEMLO_REC& z = ZEMLO_DATA[ZEMLO_COUNT++];

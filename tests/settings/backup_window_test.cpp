@@ -33,7 +33,6 @@ protected:
         folder = media + "/36H/ゼムロ/";
     }
     void TearDown() override {
-        BACKUP_DATA::yieldHookForTests = nullptr;
         RESTORE_END_PROGRAM = nullptr;
         RESTORE_ENDED = false;
         AppFixture::TearDown();

@@ -1,4 +1,5 @@
 // The environment settings window and its folder choice, driven as a user does.
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <array>
 
 #include "platform/csv.h"
 #include "platform/sjis.h"
@@ -230,22 +232,57 @@ TEST_F(SettingsWindow, AsksOnceBeforeCreatingMissingDataFolders) {
 
 TEST_F(SettingsWindow, CorrectionsStayWithinWhatTheSpinBarsShow) {
     USER_SET* w = open();
-    gui::type(w, "H_X", QStringLiteral("12.34"));
+    // Read as written, and shown as the spin bar holds it once the box is left.
+    gui::type(w, "H_X", QStringLiteral("10"));
     emit w->H_X->editingFinished();
     EXPECT_EQ(w->H_X->text(), QStringLiteral("10.0"));
     EXPECT_EQ(w->VS_HX->value(), -100);
-    gui::type(w, "V_Y", QStringLiteral("-0.26mm"));
+    gui::type(w, "V_Y", QStringLiteral("-0.26"));
     emit w->V_Y->editingFinished();
     EXPECT_EQ(w->V_Y->text(), QStringLiteral("-0.3"));
     EXPECT_EQ(w->VS_VY->value(), 3);
     gui::type(w, "V_X", QStringLiteral("－１．５"));  // as a Japanese input method types it
     emit w->V_X->editingFinished();
     EXPECT_EQ(w->V_X->text(), QStringLiteral("-1.5"));
-    gui::type(w, "H_Y", QStringLiteral("-25"));  // typed and not left: OK limits it too
     gui::click(w, "OK");
+    EXPECT_TRUE(w->isUnloaded());
     EXPECT_FLOAT_EQ(PRT_ADJ[2], 10.0f);
-    EXPECT_FLOAT_EQ(PRT_ADJ[3], -10.0f);
+    EXPECT_FLOAT_EQ(PRT_ADJ[0], -1.5f);
     EXPECT_FLOAT_EQ(PRT_ADJ[1], -0.3f);
+
+    // What the spin bars cannot show, or no figure, stays as typed when the
+    // box is left, and ＯＫ refuses it naming the box: nothing is stored.
+    const struct {
+        const char* box;
+        const char16_t* typed;
+        const char* refused;
+    } cases[] = {
+        {"H_X", u"12.34", "印刷位置補正（横印刷・右方向）の値が範囲を超えています"},
+        {"H_Y", u"-25", "印刷位置補正（横印刷・下方向）の値が範囲を超えています"},
+        {"V_X", u"1,5", "印刷位置補正（縦印刷・右方向）が正しくありません"},
+        {"V_Y", u"-0.26mm", "印刷位置補正（縦印刷・下方向）が正しくありません"},
+    };
+    for (const auto& c : cases) {
+        const QString typed = QString::fromUtf16(c.typed);
+        SCOPED_TRACE(typed.toStdString());
+        QFile::remove(prgPath("ZEMLO2.SEW"));
+        PRT_ADJ = {1.5f, -0.5f, 2.0f, -10.0f};
+        w = open();
+        auto* box = w->findChild<QLineEdit*>(QString::fromLatin1(c.box));
+        ASSERT_NE(box, nullptr);
+        gui::type(box, typed);
+        emit box->editingFinished();
+        EXPECT_EQ(box->text(), typed);
+        msg.expect(QString::fromUtf8(c.refused));
+        gui::click(w, "OK");
+        EXPECT_TRUE(msg.done());
+        ASSERT_FALSE(w->isUnloaded());
+        EXPECT_EQ(msg.lastBox().title, QStringLiteral("環境設定"));
+        EXPECT_EQ(QApplication::focusWidget(), box);
+        EXPECT_EQ(PRT_ADJ, (std::array<float, 4>{1.5f, -0.5f, 2.0f, -10.0f}));
+        EXPECT_FALSE(QFile::exists(prgPath("ZEMLO2.SEW")));
+        gui::click(w, "ESC");
+    }
 }
 
 TEST_F(SettingsWindow, CategoryEditorKeepsTheFirstEntryAndTwentyAtMost) {

@@ -125,11 +125,6 @@ protected:
     }
     void TearDown() override {
         store::setKeptHandler({});
-        files::setMomentHookForTests({});
-        files::distrustStampsForTests(false);
-        files::refuseNonAsciiNamesForTests(false);
-        files::plainRenameOnlyForTests(false);
-        files::clockStepForTests(0);
         ::chmod(QFile::encodeName(DATA_DIR).constData(), 0755);
         StartFixture::TearDown();
     }

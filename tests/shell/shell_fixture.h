@@ -35,23 +35,10 @@ protected:
         SET_END_HOOK_FOR_TESTS([this](int) { ++ended_; });
     }
     void TearDown() override {
+        // (Every test seam, the windows and dialogs put in place of the
+        // program's and the ending's hook included, is put back there.)
         AppFixture::TearDown();
         instance::release();
-        program::setFolderForTests(QString());
-        program::setCommandLineForTests(nullptr);
-        drives::setRemovableForTests(std::nullopt);
-        drives::setMountPointForTests(QString());
-        instance::setLockFolderForTests(QString());
-        shortcut::setSuiteParentsForTests(std::nullopt);
-        shortcut::setOnlineForTests(std::nullopt);
-        help::setSharedFoldersForTests(nullptr);
-        help::setOpenerForTests({});
-        SET_END_HOOK_FOR_TESTS({});
-        RESET_PROGRAM_ENDED_FOR_TESTS();
-        for (qint16 k : {1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 21, 22, 23, 24, 25}) FORM_WINDOW_SET_FOR_TESTS(k, {});
-        for (MENU_DIALOG d : {MENU_DIALOG::USER_SET, MENU_DIALOG::ETC_SET, MENU_DIALOG::LABEL_SET, MENU_DIALOG::PASS_SET,
-                              MENU_DIALOG::VER_FORM, MENU_DIALOG::START_F, MENU_DIALOG::BACKUP_DATA, MENU_DIALOG::F1_2})
-            MENU_DIALOG_SET_FOR_TESTS(d, {});
         MAIN_TITLE_SET(QString());
     }
     void setCommandLine(const QString& c) {

@@ -3,15 +3,19 @@
 // dialog of the menus, the windows the item list opens, and then every other
 // window type of the program. Each window is checked as it shows: every
 // caption whole with the installed fonts, every visible enabled control that
-// takes input (buttons, boxes, lists, scroll bars, drawn grids) reached by a
-// click on its face, centre and edges (no other control lies over it), and
+// takes input (buttons, boxes, lists, scroll bars, drawn grids, captions that
+// answer a click) reached by a click on its face, centre and edges (no other
+// control lies over it), a window of its own no larger than the screen, and
 // a screenshot under screenshots/windows/, named after the window's file. New windows join the walk by
 // themselves through the form switch, the menus, the item list's plug-ins and FormInstance; the windows
 // map (docs/windows.md) must name each with its file, and name no window the walk does not meet.
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QFile>
 #include <QHash>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QWindow>
@@ -23,6 +27,7 @@
 #include <QTimer>
 #include <typeinfo>
 
+#include "common/mouse_label.h"
 #include "platform/forms.h"
 #include "platform/settings_store.h"
 #include "register/item_list.h"
@@ -74,6 +79,13 @@ protected:
             faults_ << QStringLiteral("focus on a closing button: ") + seen;
         for (const QString& fault : gui::coveredControls(f))
             if (!fault.startsWith(kSortUnderSort) && fault != kSubSubjectUnderSubject) faults_ << fault;
+        // A window of its own fits the screen, its frame included.
+        if (f->isWindow()) {
+            const QSize frame = f->frameGeometry().size();
+            if (frame.width() > platform::twipsToPx(platform::screenWidthTwips()) ||
+                frame.height() > platform::twipsToPx(platform::screenHeightTwips()))
+                faults_ << f->Name() + QStringLiteral(": larger than the screen (%1 × %2)").arg(frame.width()).arg(frame.height());
+        }
         gui::shot(f, QStringLiteral("windows/") + shotName(f->Name()));
     }
     // The window's shot is named after its file, as the map gives it.
@@ -196,6 +208,41 @@ TEST_F(WindowWalk, EveryWindowShowsEveryCaptionWholeAndEveryButtonUncovered) {
                     QString::fromUtf8(header.readAll()).contains(QStringLiteral("class ") + it.key() + QStringLiteral(" :")))
             << it.key().toStdString() << " in " << it.value().toStdString();
     }
+}
+
+// The check the walk makes finds a control of each kind under another, as a
+// real click meets it: a caption over all but the bottom rows of a date box
+// (the box took a click only there), a button over a caption that answers a
+// click, a greyed button over a list. A control nothing lies over is not named.
+TEST(CoverCheck, NamesEveryControlAClickOnItsFaceDoesNotReach) {
+    QWidget win;
+    win.setObjectName(QStringLiteral("W"));
+    win.resize(400, 300);
+    const auto make = [&win](QWidget* w, const char* name, QRect at) {
+        w->setParent(&win);
+        w->setObjectName(QString::fromLatin1(name));
+        w->setGeometry(at);
+        return w;
+    };
+    QWidget* box = make(new QLineEdit, "BOUT_Y", {10, 10, 100, 22});
+    QWidget* caption = make(new QLabel(QStringLiteral("年")), "ZL24", {10, 10, 100, 18});
+    make(new MouseLabel(QStringLiteral("学校名")), "Label1", {10, 50, 80, 20});
+    make(new QPushButton(QStringLiteral("OK")), "OK", {60, 50, 80, 20});
+    make(new QListWidget, "S_LIST", {200, 10, 100, 100});
+    make(new QPushButton(QStringLiteral("削除")), "B_DEL", {200, 10, 100, 100})->setEnabled(false);
+    QWidget* era = make(new QComboBox, "DP_W", {10, 100, 100, 22});
+    win.show();
+    gui::settle();
+    const QStringList faults = gui::coveredControls(&win);
+    EXPECT_EQ(faults, (QStringList{QStringLiteral("W: BOUT_Y \"\" under ZL24"), QStringLiteral("W: Label1 \"\" under OK"),
+                                   QStringLiteral("W: S_LIST \"\" under B_DEL")}));
+    // A click at the box's centre, delivered to the window, is the caption's.
+    era->setFocus();
+    gui::settle();
+    EXPECT_EQ(gui::clickThroughWindow(box), caption);
+    EXPECT_NE(QApplication::focusWidget(), box);
+    EXPECT_EQ(gui::clickThroughWindow(box, QPoint(50, 20)), box);
+    EXPECT_EQ(QApplication::focusWidget(), box);
 }
 
 // A window's Enter chain: the controls the focus goes through, in order.

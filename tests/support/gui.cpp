@@ -21,6 +21,10 @@
 #include <QPointer>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <QWindow>
+#include <QtTest/QTest>
+
+#include "common/mouse_label.h"
 
 namespace gui {
 
@@ -180,6 +184,22 @@ void clickAt(QWidget* w, QPoint p, Qt::MouseButton button, Qt::KeyboardModifiers
     mouse(w, QEvent::MouseButtonRelease, p, button, mods);
     settle();
 }
+QWidget* clickThroughWindow(QWidget* w, QPoint p) {
+    if (!w) return nullptr;
+    if (p == QPoint(-1, -1)) p = w->rect().center();
+    QWidget* top = w->window();
+    QWindow* handle = top->windowHandle();
+    if (!handle) {
+        ADD_FAILURE() << "window of " << w->objectName().toStdString() << " is not shown";
+        return nullptr;
+    }
+    const QPoint at = w->mapTo(top, p);
+    QWidget* under = top->childAt(at);
+    QTest::mouseClick(handle, Qt::LeftButton, Qt::NoModifier, at);
+    settle();
+    return under;
+}
+
 void doubleClickAt(QWidget* w, QPoint p, Qt::KeyboardModifiers mods) {
     if (!w) return;
     mouse(w, QEvent::MouseButtonPress, p, Qt::LeftButton, mods);
@@ -260,9 +280,11 @@ void whenShownRaw(std::function<QWidget*()> lookup, std::function<void(QWidget*)
 namespace {
 // A control the clerk clicks, types into or scrolls: buttons, check boxes and
 // options, text boxes, combo boxes, lists and grids, scroll bars, spin boxes,
-// and any drawn pane that takes the keyboard on a click.
+// any drawn pane that takes the keyboard on a click, and the captions that
+// answer a click (MouseLabel).
 bool takesInput(const QWidget* w) {
     if (qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QComboBox*>(w) ||
+        qobject_cast<const MouseLabel*>(w) ||
         qobject_cast<const QAbstractSlider*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
         qobject_cast<const QAbstractItemView*>(w) || qobject_cast<const QTextEdit*>(w) ||
         qobject_cast<const QPlainTextEdit*>(w))

@@ -67,6 +67,11 @@ void pressAt(QWidget* w, QPoint p, Qt::MouseButton button = Qt::LeftButton,
 void releaseAt(QWidget* w, QPoint p, Qt::MouseButton button = Qt::LeftButton,
                Qt::KeyboardModifiers mods = Qt::NoModifier);
 void doubleClickAt(QWidget* w, QPoint p, Qt::KeyboardModifiers mods = Qt::NoModifier);
+// Clicks the window at the point `p` of `w` (its centre by default) as the
+// window system delivers a click: to the window, which hands it to the
+// control it finds under the point. A control lying over `w` there takes
+// the click instead. Returns the control the window found under the point.
+QWidget* clickThroughWindow(QWidget* w, QPoint p = QPoint(-1, -1));
 // Turns the mouse wheel over a point of a widget by `notches` (positive:
 // away from the user, which scrolls up); Shift turns it sideways as desktop
 // programs read it.
@@ -112,9 +117,12 @@ QString shot(QWidget* w, const QString& name);
 // The controls of a window that a click on their face does not reach: for
 // every visible, enabled control that takes input (buttons, check boxes,
 // options, text boxes, combo boxes, lists, scroll bars, spin boxes, drawn
-// panes that take the keyboard), the control the window finds under its
-// centre and under a point just inside the middle of each edge must be that
-// control (or a part of it). A point that the window's edge or a parent's
+// panes that take the keyboard, captions that answer a click), the control
+// the window finds under its centre and under a point just inside the middle
+// of each edge must be that control (or a part of it). The window finds it
+// as it does for a real click (QWidget::childAt, what the window's mouse
+// handling asks), so a label, a frame or a disabled control lying over a box
+// counts as covering it: it would take the click. A point that the window's edge or a parent's
 // cuts off is out of sight and not counted. One line per covered control:
 // "window: control "caption" under other".
 QStringList coveredControls(QWidget* window);

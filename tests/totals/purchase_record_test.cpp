@@ -163,7 +163,7 @@ TEST_F(PurchaseRecordWindow, TheYearBoxRebuildsOnlyForAYear) {
     EXPECT_EQ(w->DP_W->style(), ctl::ComboBox::DropDownList);
     gui::choose(w->DP_W, u"平成"_s);
     EXPECT_EQ(w->TABLE_YEAR, 2030);
-    gui::type(w->CHK_Y, u"31"_s);
+    gui::type(w->CHK_Y, u"３１"_s);  // as a Japanese input method types it
     EXPECT_EQ(w->TABLE_YEAR, 2019);
     EXPECT_EQ(texts(w->D_LISTH), (QStringList{"前年", "31年度"}));
 

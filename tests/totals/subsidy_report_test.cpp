@@ -342,6 +342,8 @@ TEST_F(SubsidyReport, EditingTheClassGridAndWhatTheCloseWrites) {
     typeGrid(w, 5, 1, QStringLiteral("40000"));
     msg.expect(QStringLiteral("学級数は 0 から 32,767 までの数字で入力してください"));
     typeGrid(w, 2, 1, QStringLiteral("十"));
+    msg.expect(QStringLiteral("学級数は 0 から 32,767 までの数字で入力してください"));
+    typeGrid(w, 2, 1, QStringLiteral("1.5"));  // a count has no fraction
     const QString longName = QStringLiteral("特別支援コーディネーター");
     typeGrid(w, 6, 1, longName);
     const Cells g = grid(w->ED_LIST);
