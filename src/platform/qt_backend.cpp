@@ -103,18 +103,19 @@ QuestionScope::~QuestionScope() {
 }
 
 std::vector<BoxButton> boxButtons(int style) {
-    const QString ok = QStringLiteral("OK"), cancel = QStringLiteral("キャンセル");
-    const QString yes = QStringLiteral("はい(&Y)"), no = QStringLiteral("いいえ(&N)");
-    const QString abort = QStringLiteral("中止(&A)"), retry = QStringLiteral("再試行(&R)"),
-                  ignore = QStringLiteral("無視(&I)");
-    switch (style & 7) {
-        case ui::vbOKCancel: return {{ok, ui::vbOK}, {cancel, ui::vbCancel}};
-        case ui::vbAbortRetryIgnore: return {{abort, ui::vbAbort}, {retry, ui::vbRetry}, {ignore, ui::vbIgnore}};
-        case ui::vbYesNoCancel: return {{yes, ui::vbYes}, {no, ui::vbNo}, {cancel, ui::vbCancel}};
-        case ui::vbYesNo: return {{yes, ui::vbYes}, {no, ui::vbNo}};
-        case ui::vbRetryCancel: return {{retry, ui::vbRetry}, {cancel, ui::vbCancel}};
-        default: return {{ok, ui::vbOK}};
+    std::vector<BoxButton> buttons;
+    for (const int a : ui::answersOf(style)) {
+        QString text = ui::answerText(a);
+        switch (a) {
+            case ui::vbYes: text += QStringLiteral("(&Y)"); break;
+            case ui::vbNo: text += QStringLiteral("(&N)"); break;
+            case ui::vbAbort: text += QStringLiteral("(&A)"); break;
+            case ui::vbRetry: text += QStringLiteral("(&R)"); break;
+            case ui::vbIgnore: text += QStringLiteral("(&I)"); break;
+        }
+        buttons.push_back({text, a});
     }
+    return buttons;
 }
 
 QString boxText(const QString& prompt) {

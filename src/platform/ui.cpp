@@ -12,17 +12,7 @@ namespace ui {
 namespace {
 class QuietBackend : public Backend {
 public:
-    int msgBox(const QString&, int style, const QString&) override {
-        switch (style & 7) {
-            case vbOKOnly:
-            case vbOKCancel: return vbOK;
-            case vbAbortRetryIgnore: return vbAbort;
-            case vbYesNoCancel:
-            case vbYesNo: return vbYes;
-            case vbRetryCancel: return vbRetry;
-        }
-        return vbOK;
-    }
+    int msgBox(const QString&, int style, const QString&) override { return answersOf(style).front(); }
     void setBusy(bool) override {}
     void doEvents() override {}
     void progressShow(const QString&) override {}
@@ -63,6 +53,8 @@ QStringList g_unattendedLog;
     g_unattendedLog.clear();
 });
 
+}  // namespace
+
 QString answerText(int answer) {
     switch (answer) {
         case vbOK: return QStringLiteral("OK");
@@ -76,7 +68,6 @@ QString answerText(int answer) {
     return QString();
 }
 
-// The answers of a style's buttons, in the order they stand.
 std::vector<int> answersOf(int style) {
     switch (style & 7) {
         case vbOKCancel: return {vbOK, vbCancel};
@@ -87,7 +78,6 @@ std::vector<int> answersOf(int style) {
         default: return {vbOK};
     }
 }
-}  // namespace
 
 int defaultAnswer(int style) {
     const std::vector<int> answers = answersOf(style);

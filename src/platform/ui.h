@@ -5,6 +5,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace ui {
 
@@ -48,6 +49,10 @@ Backend* setBackend(Backend* b);
 Backend* backend();
 
 int MsgBox(const QString& prompt, int style = vbOKOnly, const QString& title = kTitle);
+// The answers of a style's buttons, in the order they stand.
+std::vector<int> answersOf(int style);
+// An answer's button as the boxes name it ("はい", "キャンセル", …).
+QString answerText(int answer);
 // The answer of a style's default button: the first button unless the style
 // names the second or third.
 int defaultAnswer(int style);

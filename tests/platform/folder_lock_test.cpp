@@ -127,7 +127,8 @@ TEST_F(FolderLock, AFolderThatCannotTakeTheFileAndAGarbledFile) {
     QFile f(lockPath());
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("nonsense");
-    f.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime);
+    f.flush();
+    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
     f.close();
     EXPECT_EQ(folderlock::inspect(dir_.path()).state, State::Stale);
     ASSERT_TRUE(folderlock::take(dir_.path(), true));

@@ -701,6 +701,17 @@ protected:
         gui::settle();
         MENU_DIALOG_SET_FOR_TESTS(MENU_DIALOG::USER_SET, {});
     }
+    // The program started on 3 items with 備品データ open and a change not
+    // yet saved (saved when the list closes); then 22 items copied in.
+    void changeInTheListThenCopyIn() {
+        registerElsewhere(22);
+        writeRegister(3);
+        ASSERT_TRUE(start());
+        w->MENU_ALL->trigger();
+        ZEMLO_DATA[0].MSG = QStringLiteral("変更");
+        ZEMLO_CHANGED = 1;
+        copyIn();
+    }
     QMap<QString, QByteArray> elsewhere_;
     QTemporaryDir otherFolder_;  // a second data folder
 };
@@ -973,13 +984,7 @@ TEST_F(OutsideChangeRunning, AReReadAskedForUnderAQuestionWaitsUntilItCloses) {
 // 環境設定 → ＯＫ where the closing function window raises the question:
 // after はい the settings window still finishes, and the files are read.
 TEST_F(OutsideChangeRunning, SettingsOkFinishesAfterTheClosingWindowsQuestion) {
-    registerElsewhere(22);
-    writeRegister(3);
-    ASSERT_TRUE(start());
-    w->MENU_ALL->trigger();
-    ZEMLO_DATA[0].MSG = QStringLiteral("変更");
-    ZEMLO_CHANGED = 1;  // saved when the list closes
-    copyIn();
+    ASSERT_NO_FATAL_FAILURE(changeInTheListThenCopyIn());
     int shown = 0;
     gui::whenShown<USER_SET>(
         [&](USER_SET* s) {
@@ -1028,13 +1033,7 @@ void settingsOkAfterARealQuestion(MAIN_F* w) {
 }
 
 TEST_F(OutsideChangeRunning, SettingsOkFinishesAfterTheClosingWindowsRealQuestion) {
-    registerElsewhere(22);
-    writeRegister(3);
-    ASSERT_TRUE(start());
-    w->MENU_ALL->trigger();
-    ZEMLO_DATA[0].MSG = QStringLiteral("変更");
-    ZEMLO_CHANGED = 1;  // saved when the list closes
-    copyIn();
+    ASSERT_NO_FATAL_FAILURE(changeInTheListThenCopyIn());
     settingsOkAfterARealQuestion(w);
 }
 

@@ -198,29 +198,25 @@ void buildLimitTextRegister(int items, int plans, int nameLength, int remarkLeng
                : i % 3 == 1 ? atLimit(scriptOf(i + 1), nameLength, QStringLiteral("摘要"))
                             : QString();
     };
+    // What items and plans share: names, suppliers, makers, places, models, remarks.
+    auto common = [&](auto& r, qint32 i) {
+        rename(r.KYOUKA, r.BUNRUI, r.NAME_D);
+        through(shops, r.SHOP);
+        through(makers, r.MAKER);
+        through(places, r.KEEP);
+        r.MAKER_NO = atLimit(scriptOf(i + 2), nameLength, QStringLiteral("型番"));
+        r.MSG = remark(i);
+    };
     for (qint32 i = 0; i < ZEMLO_COUNT; ++i) {
         ZEMLO_REC& z = ZEMLO_DATA[size_t(i)];
-        rename(z.KYOUKA, z.BUNRUI, z.NAME_D);
-        through(shops, z.SHOP);
-        through(makers, z.MAKER);
-        through(places, z.KEEP);
-        z.MAKER_NO = atLimit(scriptOf(i + 2), nameLength, QStringLiteral("型番"));
-        z.MSG = remark(i);
+        common(z, i);
         if (i % 6 == 5) z.MOVE_N2 = atLimit(scriptOf(i), nameLength, QStringLiteral("移設先"));
         if (i % 6 == 2 || i % 6 == 5) {  // came from another school
             z.MOVE_F = qint16(z.MOVE_F | 1);
             z.MOVE_N = atLimit(scriptOf(i + 1), nameLength, QStringLiteral("移設元"));
         }
     }
-    for (qint32 i = 0; i < P_ZEMLO_COUNT; ++i) {
-        P_ZEMLO_REC& p = P_ZEMLO_DATA[size_t(i)];
-        rename(p.KYOUKA, p.BUNRUI, p.NAME_D);
-        through(shops, p.SHOP);
-        through(makers, p.MAKER);
-        through(places, p.KEEP);
-        p.MAKER_NO = atLimit(scriptOf(i + 2), nameLength, QStringLiteral("型番"));
-        p.MSG = remark(i);
-    }
+    for (qint32 i = 0; i < P_ZEMLO_COUNT; ++i) common(P_ZEMLO_DATA[size_t(i)], i);
     KYOUKA_INDEX_MAKE();
 }
 
