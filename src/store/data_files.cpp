@@ -381,6 +381,15 @@ bool writeFile(const QString& folder, const QString& name, const QByteArray& byt
     return writeFile(folder, name, std::vector<QByteArray>{bytes});
 }
 
+namespace {
+bool writeRegister(const QString& path, const QString& name, const std::vector<QByteArray>& parts);
+std::function<void(const QString&, const std::vector<QByteArray>&)> g_refusedHandler;
+}  // namespace
+
+void setRefusedHandler(std::function<void(const QString&, const std::vector<QByteArray>&)> handler) {
+    g_refusedHandler = std::move(handler);
+}
+
 bool writeFile(const QString& folder, const QString& name, const std::vector<QByteArray>& parts) {
     if (folder.isEmpty()) {
         files::noteFailure(files::Failure::NoFolder);
@@ -388,6 +397,14 @@ bool writeFile(const QString& folder, const QString& name, const std::vector<QBy
     }
     const QString path = fileutil::locate(folder, name);
     if (!isRegisterFile(name)) return files::writeAtomic(path, parts);
+    const bool written = writeRegister(path, name, parts);
+    if (g_refusedHandler) g_refusedHandler(path, written ? std::vector<QByteArray>{} : parts);
+    return written;
+}
+
+namespace {
+// The write of a register file as the head of this file says.
+bool writeRegister(const QString& path, const QString& name, const std::vector<QByteArray>& parts) {
     const QString key = keyOf(path);
     // The table waits to be read again: its saves go beside the file.
     if (const auto it = g_known.constFind(key); it != g_known.cend() && !it->keptBeside.isEmpty())
@@ -483,6 +500,7 @@ bool writeFile(const QString& folder, const QString& name, const std::vector<QBy
     files::noteFailure(files::Failure::ChangedOutside);
     return false;
 }
+}  // namespace
 
 void setAskAboutOutsideChanges(bool ask) { g_ask = ask; }
 

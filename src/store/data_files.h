@@ -88,6 +88,12 @@ bool writeFile(const QString& folder, const QString& name, const QByteArray& byt
 // The same for a file made of several parts written one after another.
 bool writeFile(const QString& folder, const QString& name, const std::vector<QByteArray>& parts);
 
+// Called with a register file's path and the bytes the program meant for it
+// whenever writeFile could not put them in the folder nor beside the file
+// (the save failed), and with empty parts once a later save of that file
+// succeeded: the end of the program keeps what no save could write.
+void setRefusedHandler(std::function<void(const QString& path, const std::vector<QByteArray>& parts)> handler);
+
 // Whether a file changed outside the program may be asked about (true
 // while the program runs; false at its end, when nobody answers).
 void setAskAboutOutsideChanges(bool ask);
