@@ -178,10 +178,8 @@ int QtBackend::msgBox(const QString& prompt, int style, const QString& title) {
     QAbstractButton* clicked = box.clickedButton();
     for (size_t i = 0; i < made.size(); ++i)
         if (made[i] == clicked) return buttons[i].answer;
-    // Closed without a button: Cancel where there is one, else the last button.
-    for (const BoxButton& b : buttons)
-        if (b.answer == ui::vbCancel) return b.answer;
-    return buttons.back().answer;
+    // Closed without a button: as its close box.
+    return ui::closeBoxAnswer(style);
 }
 
 void QtBackend::setBusy(bool busy) {

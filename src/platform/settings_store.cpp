@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 #include "platform/files.h"
 #include "platform/seams.h"
 
@@ -53,6 +55,12 @@ QString unescape(QStringView s) {
 
 bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
+Section* findSection(Sections& secs, const QString& name) {
+    for (Section& s : secs)
+        if (sameName(s.name, name)) return &s;
+    return nullptr;
+}
+
 Sections readFile(const QString& path) {
     Sections secs;
     QFile f(path);
@@ -63,8 +71,13 @@ Sections readFile(const QString& path) {
         if (line.endsWith(u'\r')) line.chop(1);
         if (line.isEmpty() || line.startsWith(u';')) continue;
         if (line.startsWith(u'[') && line.endsWith(u']') && !line.endsWith(u"\\]")) {
-            secs.push_back({unescape(line.mid(1, line.size() - 2)), {}});
-            cur = &secs.back();
+            // A section written twice (a file edited by hand) is one section.
+            const QString name = unescape(line.mid(1, line.size() - 2));
+            cur = findSection(secs, name);
+            if (!cur) {
+                secs.push_back({name, {}});
+                cur = &secs.back();
+            }
             continue;
         }
         if (!cur) continue;
@@ -74,7 +87,11 @@ Sections readFile(const QString& path) {
             if (line[i] == u'=') { eq = i; break; }
         }
         if (eq < 0) continue;
-        cur->keys.emplace_back(unescape(line.left(eq)), unescape(line.mid(eq + 1)));
+        // A key written twice counts once, with its first value (the one
+        // read), so that a delete or a save leaves no other copy behind.
+        const QString key = unescape(line.left(eq));
+        if (std::none_of(cur->keys.cbegin(), cur->keys.cend(), [&](const auto& kv) { return sameName(kv.first, key); }))
+            cur->keys.emplace_back(key, unescape(line.mid(eq + 1)));
     }
     return secs;
 }
@@ -85,16 +102,10 @@ bool writeFile(const QString& path, const Sections& secs) {
     QString text;
     for (const Section& s : secs) {
         text += u'[' + escape(s.name, QStringLiteral("[]")) + QStringLiteral("]\n");
-        for (const auto& [k, v] : s.keys) text += escape(k, QStringLiteral("=[")) + u'=' + escape(v, QString()) + u'\n';
+        for (const auto& [k, v] : s.keys) text += escape(k, QStringLiteral("=[;")) + u'=' + escape(v, QString()) + u'\n';
         text += u'\n';
     }
     return files::writeAtomic(path, text.toUtf8());
-}
-
-Section* findSection(Sections& secs, const QString& name) {
-    for (Section& s : secs)
-        if (sameName(s.name, name)) return &s;
-    return nullptr;
 }
 
 }  // namespace

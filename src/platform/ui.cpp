@@ -45,11 +45,10 @@ int g_msgBoxDepth = 0;
 
 namespace {
 bool g_unattended = false;
-int g_unattendedAnswer = 0;  // 0: the default button
-QStringList g_unattendedLog;
+int (*g_unattendedRule)(const QString&, int) = nullptr;
+std::vector<UnattendedAnswer> g_unattendedLog;
 [[maybe_unused]] const bool unattendedSeamReset = seams::onReset([] {
     g_unattended = false;
-    g_unattendedAnswer = 0;
     g_unattendedLog.clear();
 });
 
@@ -87,27 +86,30 @@ int defaultAnswer(int style) {
     return answers[i < answers.size() ? i : 0];
 }
 
+int closeBoxAnswer(int style) {
+    const std::vector<int> answers = answersOf(style);
+    return std::find(answers.begin(), answers.end(), int(vbCancel)) != answers.end() ? int(vbCancel) : answers.back();
+}
+
 void setUnattended(bool on) { g_unattended = on; }
 bool unattended() { return g_unattended; }
+void setUnattendedRule(int (*rule)(const QString&, int)) { g_unattendedRule = rule; }
 
 int answerUnattended(const QString& prompt, int style) {
     const std::vector<int> answers = answersOf(style);
-    int a = defaultAnswer(style);
-    if (g_unattendedAnswer && std::find(answers.begin(), answers.end(), g_unattendedAnswer) != answers.end())
-        a = g_unattendedAnswer;
+    int a = g_unattendedRule ? g_unattendedRule(prompt, style) : 0;
+    if (std::find(answers.begin(), answers.end(), a) == answers.end()) a = closeBoxAnswer(style);
+    // The box's lines as they stood, without the blank ones.
     QString text = prompt;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(QLatin1Char('\r'), QLatin1Char(' '));
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    QString line = QStringLiteral("「") + text.trimmed() + QStringLiteral("」");
-    if (answers.size() > 1) line += QStringLiteral("→ ") + answerText(a);
-    g_unattendedLog << line;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& l : lines) l = l.trimmed();
+    lines.removeAll(QString());
+    g_unattendedLog.push_back({lines.join(QLatin1Char('\n')), answers.size() > 1 ? answerText(a) : QString()});
     return a;
 }
 
-QStringList takeUnattendedAnswers() { return std::exchange(g_unattendedLog, {}); }
-
-UnattendedAnswer::UnattendedAnswer(int answer) : before_(g_unattendedAnswer) { g_unattendedAnswer = answer; }
-UnattendedAnswer::~UnattendedAnswer() { g_unattendedAnswer = before_; }
+std::vector<UnattendedAnswer> takeUnattendedAnswers() { return std::exchange(g_unattendedLog, {}); }
 
 int MsgBox(const QString& prompt, int style, const QString& title) {
     if (g_unattended) return answerUnattended(prompt, style);

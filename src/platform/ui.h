@@ -57,30 +57,30 @@ QString answerText(int answer);
 // names the second or third.
 int defaultAnswer(int style);
 
+// The answer a box's close box gives: Cancel where the box has one, else
+// its last button (いいえ of a yes/no question).
+int closeBoxAnswer(int style);
+
 // While the program ends and nobody can answer (a logout, a shutdown, the
 // end of a terminal): every box is answered without being shown, a
-// question with the answer its asker named for that case (UnattendedAnswer)
-// or else its default button, and noted as "<text> → <answer>" for the
-// next start to tell.
+// question with the answer the program's table of questions gives it (see
+// setUnattendedRule), or else as its close box would, and noted for the next
+// start to tell.
 void setUnattended(bool on);
 bool unattended();
+// The table of the program's questions: the answer each gets when nobody can
+// answer (0 where the table has no row for it: the close box's answer).
+void setUnattendedRule(int (*rule)(const QString& prompt, int style));
 // The answer an unattended box gets, noted; for a box that was already up
 // when the program began to end unattended as well.
 int answerUnattended(const QString& prompt, int style);
-// The boxes answered so, taken once.
-QStringList takeUnattendedAnswers();
-// The answer the questions asked while it lives get when nobody can answer
-// (where that answer is not their default button).
-class UnattendedAnswer {
-public:
-    explicit UnattendedAnswer(int answer);
-    ~UnattendedAnswer();
-    UnattendedAnswer(const UnattendedAnswer&) = delete;
-    UnattendedAnswer& operator=(const UnattendedAnswer&) = delete;
-
-private:
-    int before_;
+// The boxes answered so, taken once: each is the box's text (its lines as
+// they stood) and, for a question, the answer it got.
+struct UnattendedAnswer {
+    QString text;
+    QString answer;  // empty for a message with one button
 };
+std::vector<UnattendedAnswer> takeUnattendedAnswers();
 void setBusy(bool busy);
 void DoEvents();
 // True while DoEvents lets events in: whatever runs then runs in the middle

@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QDialog>
 #include <QDateTime>
+#include <QDir>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -17,13 +18,17 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "platform/clock.h"
 #include "platform/controls.h"
 #include "platform/drives.h"
+#include "platform/files.h"
 #include "platform/folder_lock.h"
 #include "platform/forms.h"
 #include "platform/help.h"
 #include "platform/program_info.h"
+#include "platform/seams.h"
 #include "platform/qt_backend.h"
 #include "platform/settings_store.h"
 #include "platform/single_instance.h"
@@ -42,11 +47,13 @@
 #include "common/printer_setup.h"
 #include "common/progress_windows.h"
 #include "shell/settings_apply.h"
+#include "shell/unattended_answers.h"
 #include "common/start_guard.h"
 #include "common/suite_keys.h"
 #include "store/category_file.h"
 #include "store/data_files.h"
 #include "store/plans_file.h"
+#include "store/rescue.h"
 #include "store/item_sorts.h"
 #include "store/items_file.h"
 #include "store/month_copy.h"
@@ -88,6 +95,15 @@ const QString kStateKey = QStringLiteral("MAIN_F WindowState");
 // The size the window opens at the first time (twips): the list windows,
 // which take the frame's width less 300 twips, then show their bars whole.
 constexpr int kDefaultWidth = 18600, kDefaultHeight = 10200;
+
+// The marks of the note of an end while nobody could answer: a table no save
+// could write anywhere, and work the end had to cut short.
+const QString kNoteLost = QStringLiteral("!lost:");
+const QString kNoteCut = QStringLiteral("!cut");
+// What the clerk may do with a file in the rescue folder.
+const QString kRescueAdvice =
+    QStringLiteral("データフォルダに保存できるようになったら、ゼムロ２を終了してから、このファイルをデータフォルダに"
+                   "コピーしてください。");
 
 // The hourglass of the start: on at load, off at the end of the first
 // activation (or when the start stopped).
@@ -159,6 +175,9 @@ MAIN_F::MAIN_F() {
     ENV_SAVE_SUITE_KEYS = &SCHOOL_SET_SAVE;
     store::setTablesToReadHandler([this] { TABLES_READ_LATER(); });
     store::setKeptHandler([](const QString& line) { KEPT_FILE_NOTE(line); });
+    store::setRefusedHandler(&store::RESCUE_NOTE);
+    // The questions' answers while the program ends and nobody can answer.
+    ui::setUnattendedRule(&unattended::answerFor);
 }
 
 MAIN_F::~MAIN_F() {
@@ -166,6 +185,7 @@ MAIN_F::~MAIN_F() {
     MAIN_TITLE_HOOK_SET({});
     store::setTablesToReadHandler({});
     store::setKeptHandler({});
+    store::setRefusedHandler({});
     if (g_main == this) g_main = nullptr;
     if (platform::Form::mainFrame() == this) platform::Form::setMainFrame(nullptr, nullptr);
 }
@@ -350,6 +370,7 @@ void MAIN_F::MDIForm_Activate() {
     ETC_READ();
     setDataShown(true);
     UNATTENDED_END_TELL();
+    RESCUED_TELL();
     KEPT_FILES_TELL();
     const qint16 k = FORM_KIND;
     FORM_KIND = 0;
@@ -433,11 +454,12 @@ void MAIN_F::TABLES_READ_AGAIN() {
         QTimer::singleShot(200, this, [this] { TABLES_READ_AGAIN(); });
         return;
     }
-    const unsigned tables = TABLES_TO_READ;
     const qint16 kind = FORM_KIND;
     // The window closes first (it saves what it owns: a table still to be
-    // read goes beside its file again).
+    // read goes beside its file again, and a table whose file changed
+    // outside with nothing of the window's own joins those to read).
     FORM_CHANGE(0);
+    const unsigned tables = TABLES_TO_READ;
     {
         ui::BusyPointer busy;
         if (tables & (store::ITEMS | store::MASTER)) MASTER_AND_ITEMS_READ(1);
@@ -520,13 +542,49 @@ bool MAIN_F::closeWindows() {
 void MAIN_F::retryUnsavedTables() {
     for (const UnsavedTable& t : unsavedTables()) {
         while (t.unsaved()) {
-            const int a = ui::MsgBox(t.name + QStringLiteral("が保存されていません。\r保存をやり直しますか？"),
-                                     ui::vbYesNo + int(ui::vbExclamation), ui::kTitle);
+            QString prompt = t.name + QStringLiteral("が保存されていません。\r保存をやり直しますか？");
+            if (store::RESCUE_WAITING())
+                prompt += QStringLiteral("\r\rいいえ：データフォルダには保存しないで、このプログラムでの内容を"
+                                         "次のフォルダに残します。\r\u3000\u3000\u3000") +
+                          QDir::toNativeSeparators(store::RESCUE_ROOT());
+            const int a = ui::MsgBox(prompt, ui::vbYesNo + int(ui::vbExclamation), ui::kTitle);
             if (a != ui::vbYes) break;
             t.save();
             if (ui::unattended()) break;  // tried once more: nobody is there to try again
         }
     }
+    RESCUE_UNSAVED();
+}
+
+void MAIN_F::RESCUE_UNSAVED() {
+    // What the data folder still refuses goes to the rescue folder, never
+    // simply dropped; the next start names each file.
+    const std::vector<store::Rescued> rescued = store::RESCUE_WRITE();
+    if (rescued.empty()) return;
+    QStringList lines = reg::GetSetting(REG_APP, QStringLiteral("FORM"), QStringLiteral("RESCUED"))
+                            .split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    QStringList now;
+    for (const store::Rescued& r : rescued) now << store::RESCUE_LINE(r).replace(QLatin1Char('|'), QStringLiteral("｜"));
+    lines << now;
+    reg::SaveSetting(REG_APP, QStringLiteral("FORM"), QStringLiteral("RESCUED"), lines.join(QLatin1Char('|')));
+    if (ui::unattended()) return;
+    ui::MsgBox(RESCUE_TEXT(QStringLiteral("データフォルダに保存できなかったデータがあります。"), now),
+               int(ui::vbOKOnly) | ui::vbExclamation, ui::kTitle);
+}
+
+QString MAIN_F::RESCUE_TEXT(const QString& heading, const QStringList& lines) {
+    const bool anyKept = std::any_of(lines.begin(), lines.end(), [](const QString& l) { return l.contains(QStringLiteral(" → ")); });
+    return heading + QStringLiteral("\r\r") + lines.join(QStringLiteral("\r")) +
+           (anyKept ? QStringLiteral("\r\r") + kRescueAdvice : QString());
+}
+
+void MAIN_F::RESCUED_TELL() {
+    const QString rescued = reg::GetSetting(REG_APP, QStringLiteral("FORM"), QStringLiteral("RESCUED"));
+    if (rescued.isEmpty()) return;
+    reg::DeleteSetting(REG_APP, QStringLiteral("FORM"), QStringLiteral("RESCUED"));
+    ui::MsgBox(RESCUE_TEXT(QStringLiteral("前回の終了のとき、データフォルダに保存できなかったデータがありました。"),
+                           rescued.split(QLatin1Char('|'), Qt::SkipEmptyParts)),
+               int(ui::vbOKOnly) | ui::vbExclamation, ui::kTitle);
 }
 
 bool MAIN_F::endProgram() {
@@ -542,6 +600,13 @@ bool MAIN_F::endProgram() {
         ending_ = false;
         return false;
     }
+    END_STEPS();
+    return true;
+}
+
+void MAIN_F::END_STEPS() {
+    if (ended_) return;
+    store::setAskAboutOutsideChanges(false);
     retryUnsavedTables();
     KEPT_FILES_SAVE();
     if (unattended_) UNATTENDED_END_NOTE();
@@ -557,7 +622,6 @@ bool MAIN_F::endProgram() {
     ended_ = true;
     ending_ = false;
     emit programEnded();
-    return true;
 }
 
 // ---------------------------------------------------------------- end while nobody answers
@@ -566,6 +630,8 @@ namespace {
 // ends in whatever state the program is (a session manager waits a while
 // after its signal, then ends the program by force).
 constexpr qint64 kUnattendedPatienceMs = 20000;
+qint64 g_patienceMs = kUnattendedPatienceMs;
+[[maybe_unused]] const bool patienceSeamReset = seams::onReset([] { g_patienceMs = kUnattendedPatienceMs; });
 qint64 nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
 
 // Closes the window that keeps the program waiting, as its close box would.
@@ -599,12 +665,21 @@ void MAIN_F::END_UNATTENDED() {
 void MAIN_F::END_UNATTENDED_STEP() {
     if (ended_ || PROGRAM_ENDED()) return;
     const auto again = [this](int ms) { QTimer::singleShot(ms, this, [this] { END_UNATTENDED_STEP(); }); };
-    if (nowMs() - unattendedSinceMs_ > kUnattendedPatienceMs) {
-        // Whatever still runs, what the windows hold is saved now.
-        endProgram();
+    if (nowMs() - unattendedSinceMs_ > g_patienceMs) {
+        // Whatever still runs is cut; the end's own work is done whole: the
+        // windows that can close save what they hold, owed saves are tried
+        // once more and what the folder refuses goes to the rescue folder,
+        // the note is written and the running mark cleared.
+        unattendedCut_ = true;
+        if (!endProgram()) END_STEPS();
         END_PROGRAM(0);
         return;
     }
+    // Long work stops as its 中止 would (a print leaves no file, a copy
+    // stops between two files), before the window that runs it is asked to
+    // close (a print window refuses to close while it prints).
+    PRT_STOP = 1;
+    WORK_STOP = 1;
     if (QWidget* popup = QApplication::activePopupWidget()) {
         popup->close();
         return again(0);
@@ -613,11 +688,14 @@ void MAIN_F::END_UNATTENDED_STEP() {
         closeUnattended(modal);
         return again(20);
     }
-    // Long work, or a window of its own still unwinding, finishes first.
+    // A window of its own still unwinding, or work that cannot stop,
+    // finishes first.
     if (!activated_ || ui::insideDoEvents() || ui::insideMsgBox() || platform::Form::modalLoopsRunning() > 0)
         return again(50);
     if (!endProgram()) again(100);
 }
+
+void MAIN_F::setUnattendedPatienceForTests(qint64 ms) { g_patienceMs = ms; }
 
 void MAIN_F::END_OF_SESSION(bool mayAsk, const std::function<void()>& cancel) {
     if (ended_ || PROGRAM_ENDED()) return;
@@ -630,24 +708,47 @@ void MAIN_F::END_OF_SESSION(bool mayAsk, const std::function<void()>& cancel) {
 }
 
 void MAIN_F::UNATTENDED_END_NOTE() {
-    QStringList answered = ui::takeUnattendedAnswers();
-    for (QString& a : answered) a.replace(QLatin1Char('|'), QStringLiteral("｜"));  // the lines' separator
+    // One entry a box: "「<its lines>」→ <answer>"; then what could not be
+    // saved anywhere, and whether the end had to cut work short.
+    QStringList entries;
+    for (const ui::UnattendedAnswer& a : ui::takeUnattendedAnswers())
+        entries << QStringLiteral("「") + a.text + QStringLiteral("」") +
+                       (a.answer.isEmpty() ? QString() : QStringLiteral("→ ") + a.answer);
+    for (const UnsavedTable& t : unsavedTables())
+        if (t.unsaved()) entries << kNoteLost + t.name;
+    if (unattendedCut_) entries << kNoteCut;
+    for (QString& e : entries) e.replace(QLatin1Char('|'), QStringLiteral("｜"));  // the entries' separator
     reg::SaveSetting(REG_APP, QStringLiteral("FORM"), QStringLiteral("UNATTENDED"),
-                     answered.isEmpty() ? QStringLiteral("-") : answered.join(QLatin1Char('|')));
+                     entries.isEmpty() ? QStringLiteral("-") : entries.join(QLatin1Char('|')));
 }
 
 void MAIN_F::UNATTENDED_END_TELL() {
     const QString note = reg::GetSetting(REG_APP, QStringLiteral("FORM"), QStringLiteral("UNATTENDED"));
     if (note.isEmpty()) return;
     reg::DeleteSetting(REG_APP, QStringLiteral("FORM"), QStringLiteral("UNATTENDED"));
+    const QStringList entries = note.split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    const QString rescued = reg::GetSetting(REG_APP, QStringLiteral("FORM"), QStringLiteral("RESCUED"));
+    reg::DeleteSetting(REG_APP, QStringLiteral("FORM"), QStringLiteral("RESCUED"));
+    QStringList lost;
+    for (const QString& e : entries)
+        if (e.startsWith(kNoteLost)) lost << e.mid(kNoteLost.size()) + QStringLiteral("：どこにも保存できませんでした");
+    const QStringList where = rescued.split(QLatin1Char('|'), Qt::SkipEmptyParts) + lost;
     QString text = QStringLiteral("前回、") + program::kTitle +
-                   QStringLiteral("は、ログオフやシャットダウンなどで終了を求められたため、「終了」と同じように"
-                                  "開いていた画面を閉じ、データを保存して終了しました。");
-    const QStringList answered = note.split(QLatin1Char('|'), Qt::SkipEmptyParts).filter(QStringLiteral("「"));
+                   QStringLiteral("は、ログオフやシャットダウンなどで終了を求められたため、「終了」と同じように");
+    if (where.isEmpty()) {
+        text += QStringLiteral("開いていた画面を閉じ、データを保存して終了しました。");
+    } else {
+        text += RESCUE_TEXT(QStringLiteral("開いていた画面を閉じて終了しましたが、保存できなかったデータがあります。"), where);
+    }
+    if (entries.contains(kNoteCut))
+        text += QStringLiteral("\r\r時間内に終わらなかった処理は、途中で打ち切りました。");
+    QStringList answered;
+    for (const QString& e : entries)
+        if (e.startsWith(QStringLiteral("「"))) answered << QStringLiteral("・") + QString(e).replace(QLatin1Char('\n'), QStringLiteral("\r\u3000\u3000"));
     if (!answered.isEmpty())
         text += QStringLiteral("\r\rそのときの問い合わせとメッセージには、次のように答えました。\r") +
                 answered.join(QStringLiteral("\r"));
-    ui::MsgBox(text, int(ui::vbOKOnly) | ui::vbInformation, ui::kTitle);
+    ui::MsgBox(text, int(ui::vbOKOnly) | (where.isEmpty() ? int(ui::vbInformation) : int(ui::vbExclamation)), ui::kTitle);
 }
 
 void MAIN_F::closeEvent(QCloseEvent* e) {

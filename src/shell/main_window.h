@@ -52,6 +52,9 @@ public:
     // does, asking, and a refused end calls `cancel` (the logout is called
     // off); otherwise as END_UNATTENDED.
     void END_OF_SESSION(bool mayAsk, const std::function<void()>& cancel);
+    // Test seam: how long the end while nobody answers waits for work under
+    // way (20 s; reset with the other seams).
+    static void setUnattendedPatienceForTests(qint64 ms);
     // The clerk chose to stop where another program holds the data folder:
     // the tables read so far are dropped unwritten and the program ends in
     // order right after.
@@ -140,6 +143,19 @@ private:
     // (settings store, FORM/UNATTENDED) and told there once.
     void UNATTENDED_END_NOTE();
     void UNATTENDED_END_TELL();
+    // The orderly end's steps after every window closed (also where the end
+    // while nobody answers runs out of time with work still under way):
+    // owed saves, the rescue, the notes for the next start, the settings
+    // and the export, the lock.
+    void END_STEPS();
+    // What the data folder refused at the end (or before a folder switch)
+    // is written to the rescue folder and noted for the next start; told at
+    // once where somebody can read it.
+    void RESCUE_UNSAVED();
+    void RESCUED_TELL();
+    // The rescue's lines under a heading, with what the clerk may do with
+    // the files kept.
+    static QString RESCUE_TEXT(const QString& heading, const QStringList& lines);
 
     QMdiArea* frame_;
     qint16 activated_ = 0;
@@ -147,6 +163,7 @@ private:
     bool ending_ = false;
     bool readLater_ = false;
     bool unattended_ = false;
+    bool unattendedCut_ = false;
     qint64 unattendedSinceMs_ = 0;
 };
 

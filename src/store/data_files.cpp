@@ -290,6 +290,8 @@ Replaced replaceChecked(const QString& path, const std::vector<QByteArray>& part
 
 QString dataPath(const QString& name) { return fileutil::locate(DATA_DIR, name); }
 
+QString fileTitle(const QString& name) { return titleOf(name); }
+
 QString besideName(const QString& name, const QString& tag, const QDateTime& when) {
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     const QString stem = dot > 0 ? name.left(dot) : name;

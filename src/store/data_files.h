@@ -60,6 +60,9 @@ namespace store {
 // Path of a data file in DATA_DIR (found without regard to case).
 QString dataPath(const QString& name);
 
+// What the clerk calls a register file: "備品データ（ZEMLO.ZMD）".
+QString fileTitle(const QString& name);
+
 // Reads a whole file; false when it cannot be opened or read. With
 // `remember`, a register file's loader reading it: what the file is is
 // remembered for the check before it is written again, and a table waiting

@@ -2,6 +2,7 @@
 
 #include "store/category_lists.h"
 #include "store/data_files.h"
+#include "store/rescue.h"
 
 void STATE_RESET() {
     ZEMLO_DATA.assign(ZEMLO_SLOTS, ZEMLO_REC{});
@@ -87,4 +88,5 @@ void STATE_RESET() {
     LOADED = {};
     TABLES_UNSAVED = 0;
     store::forgetDataFiles();  // also TABLES_TO_READ
+    store::RESCUE_FORGET();
 }

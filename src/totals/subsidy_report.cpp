@@ -369,9 +369,8 @@ void TOTAL_FS::Form_Unload(int& Cancel) {
     // Choices that were never restored are not stored over the old ones.
     if (READY) CALC_F_SAVE();
     if (!BASE_SAVE()) {
-        // While nobody can answer (a logout), the window closes: the end
-        // notes the question for the next start.
-        ui::UnattendedAnswer closes(ui::vbYes);
+        // While nobody can answer (a logout), the window closes: the figures
+        // that could not be written are kept by the end of the program.
         const int a = ui::MsgBox(QStringLiteral("入力した基準額などを保存せずに閉じますか？"),
                                  int(ui::vbYesNo) | ui::vbQuestion | ui::vbDefaultButton2, ui::kTitle);
         if (a != ui::vbYes) {

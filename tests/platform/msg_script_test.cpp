@@ -12,7 +12,13 @@
 #include "support/app_fixture.h"
 #include "support/gui.h"
 
-using MsgScriptTest = AppFixture;
+class MsgScriptTest : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        msg.setQuestionTableCheck(false);  // the questions here are made up
+    }
+};
 
 TEST_F(MsgScriptTest, AnswersExpectedBoxesInOrderAndRecordsThem) {
     msg.expect("保存しますか", ui::vbNo).expect("削除", ui::vbYes);

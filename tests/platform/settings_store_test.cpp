@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -75,4 +76,33 @@ TEST_F(SettingsStore, FailedWritesReportAndKeepTheFile) {
     reg::setRootForTests(prgPath("file-not-folder"));
     writeBytes(prgPath("file-not-folder"), "x");
     EXPECT_FALSE(reg::SaveSetting("ZEMLO2", "FORM", "LAST", "5"));
+}
+
+// A file edited by hand (or left by an older writer): a key or a section
+// written twice counts once, so that a delete removes the key for good and
+// the next save writes it once; keys that begin with a comment mark or hold
+// the file's own marks come back as saved.
+TEST_F(SettingsStore, KeysWrittenTwiceCountOnceAndOddKeysSurviveTheNextWrite) {
+    const QString path = reg::fileOf("ZEMLO2");
+    QDir().mkpath(regRoot());
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[FORM]\nUNATTENDED=first\nLAST=3\n\n[SCHOOL]\nSC_NAME=x\n\n[form]\nunattended=second\n");
+    }
+    EXPECT_EQ(reg::GetSetting("ZEMLO2", "FORM", "UNATTENDED"), "first");
+    ASSERT_EQ(reg::GetAllSettings("ZEMLO2", "FORM").size(), 2u);
+    ASSERT_TRUE(reg::DeleteSetting("ZEMLO2", "FORM", "UNATTENDED"));
+    EXPECT_EQ(reg::GetSetting("ZEMLO2", "FORM", "UNATTENDED", "gone"), "gone");
+    EXPECT_EQ(reg::GetSetting("ZEMLO2", "FORM", "LAST"), "3");
+    ASSERT_TRUE(reg::SaveSetting("ZEMLO2", "FORM", "UNATTENDED", "third"));
+    EXPECT_EQ(reg::GetSetting("ZEMLO2", "FORM", "UNATTENDED"), "third");
+    EXPECT_EQ(reg::GetAllSections("ZEMLO2"), (std::vector<QString>{"FORM", "SCHOOL"}));
+
+    for (const QString& key : {QStringLiteral(";note"), QStringLiteral("; "), QStringLiteral("[key]"),
+                              QStringLiteral("a=b"), QStringLiteral("\\"), QStringLiteral("；全角")}) {
+        ASSERT_TRUE(reg::SaveSetting("ZEMLO2", "ODD", key, key + QStringLiteral(" value")));
+        ASSERT_TRUE(reg::SaveSetting("ZEMLO2", "ODD", "after", key));  // a later write keeps it
+        EXPECT_EQ(reg::GetSetting("ZEMLO2", "ODD", key, "lost"), key + QStringLiteral(" value")) << key.toStdString();
+    }
 }

@@ -3,9 +3,14 @@
 // are closed as their close boxes would, a question that is up or comes is
 // answered so that nothing is lost, files changed outside keep both
 // versions, and the next start says what was done.
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QDir>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -14,11 +19,20 @@
 #include "category/category_change.h"
 #include "platform/end_signals.h"
 #include "platform/files.h"
+#include "platform/folder_lock.h"
+#include "platform/printer.h"
 #include "platform/pane.h"
 #include "platform/qt_backend.h"
 #include "platform/settings_store.h"
+#include "printing/list_print_dialog.h"
+#include "register/item_list.h"
 #include "shell/start_fixture.h"
+#include "shell/unattended_answers.h"
+#include "store/rescue.h"
+#include "store/save_changed.h"
 #include "totals/subsidy_report.h"
+
+using platform::FormInstance;
 
 namespace {
 
@@ -41,6 +55,37 @@ protected:
             QThread::msleep(2);
         }
     }
+    // A third master entry no item uses (虫めがね, the master's third row)
+    // and one plan, beside the register of writeRegister.
+    void addUnusedEntryAndAPlan() {
+        QFile::remove(store::dataPath(QStringLiteral("KUBUN.ZMD")));
+        for (int i = 0; i < 3; ++i) {
+            KUBUN_REC& k = KUBUN_DATA[i];
+            k.KUBUN = QStringLiteral("教材");
+            k.NO_KY = 1;
+            k.KYOUKA = QStringLiteral("理科");
+            k.NO_BU = QStringLiteral("A%1").arg(i + 1);
+            k.BUNRUI = QStringList{QStringLiteral("計測"), QStringLiteral("観察"), QStringLiteral("拡大")}[i];
+            k.NAME_NO = 1;
+            k.NAME_D = QStringList{QStringLiteral("上皿てんびん"), QStringLiteral("顕微鏡"), QStringLiteral("虫めがね")}[i];
+        }
+        KUBUN_COUNT = 3;
+        LOADED.KUBUN = true;
+        ASSERT_EQ(KUBUN_SAVE(), 1);
+        P_ZEMLO_REC& p = P_ZEMLO_DATA[0];
+        p.BY_W = 5, p.BY_Y = 6, p.B_COUNT = 2, p.B_MONY = 1000, p.TAX_K = 3, p.NO_KY = 1, p.NAME_NO = 1;
+        p.KH_KUBUN = QStringLiteral("教材");
+        p.KUBUN = QStringLiteral("教材");
+        p.KYOUKA = QStringLiteral("理科");
+        p.NO_BU = QStringLiteral("A1");
+        p.BUNRUI = QStringLiteral("計測");
+        p.NAME_D = QStringLiteral("上皿てんびん");
+        P_ZEMLO_COUNT = 1;
+        LOADED.P_ZEMLO = true;
+        ASSERT_EQ(P_ZEMLO_SAVE(), 1);
+        resetAsAtStart();
+    }
+    QString note() const { return reg::GetSetting(REG_APP, QStringLiteral("FORM"), QStringLiteral("UNATTENDED")); }
     // Replaces a data file as another program does (a new file renamed in).
     void replaceOutside(const char* name, const QStringList& lines) {
         writeSjisLines(dataPath(QString::fromUtf8(name) + QStringLiteral(".new")), lines);
@@ -141,7 +186,7 @@ TEST_F(EndOfSession, AFailingSaveIsTriedOnceMoreAndTheEndDoesNotWaitForever) {
     files::failWritesForTests(QString());
     EXPECT_EQ(msg.boxCount(), 0);
     const QString note = reg::GetSetting(REG_APP, QStringLiteral("FORM"), QStringLiteral("UNATTENDED"));
-    EXPECT_TRUE(note.contains(QStringLiteral("保存をやり直しますか？」→ はい"))) << note.toStdString();
+    EXPECT_TRUE(note.contains(QRegularExpression(QStringLiteral("保存をやり直しますか？[^|]*」→ はい")))) << note.toStdString();
     EXPECT_TRUE(note.contains(QStringLiteral("保存に失敗しました"))) << note.toStdString();
 }
 
@@ -155,6 +200,9 @@ TEST_F(EndOfSession, TheSessionManagersEndAsksWhereItMay) {
     files::failWritesForTests(QStringLiteral("ZEMLO.ZMD"));
     msg.expect(QStringLiteral("保存に失敗しました"));
     msg.expect(QStringLiteral("保存をやり直しますか？"), ui::vbNo);
+    // (The same seam refuses the file's name in the rescue folder too.)
+    msg.expect(QStringLiteral("データフォルダに保存できなかったデータがあります。\r\r備品データ（ZEMLO.ZMD）（2024/06/15 10:00）"
+                              "：どこにも保存できませんでした"));
     bool cancelled = false;
     w->END_OF_SESSION(true, [&] { cancelled = true; });
     files::failWritesForTests(QString());
@@ -163,11 +211,252 @@ TEST_F(EndOfSession, TheSessionManagersEndAsksWhereItMay) {
     EXPECT_FALSE(cancelled);
     EXPECT_TRUE(reg::GetSetting(REG_APP, QStringLiteral("FORM"), QStringLiteral("UNATTENDED")).isEmpty());
 
+    msg.expect(QStringLiteral("前回の終了のとき、データフォルダに保存できなかったデータがありました。"));
     ASSERT_TRUE(restart());
+    EXPECT_TRUE(msg.done());
     w->END_OF_SESSION(false, {});
     waitForTheEnd();
     EXPECT_TRUE(w->ended());
     EXPECT_EQ(reg::GetSetting(REG_APP, QStringLiteral("FORM"), QStringLiteral("UNATTENDED")), QStringLiteral("-"));
+}
+
+// Every row of the table of questions: a question with its text up when the
+// logout comes gets the row's answer, and the note for the next start says
+// so (a delete no, a save yes, a print or a backup not started).
+TEST_F(EndOfSession, EveryQuestionOfTheTableUpWhenTheLogoutComesGetsItsAnswer) {
+    writeRegister(3);
+    for (const unattended::Row& row : unattended::rows()) {
+        SCOPED_TRACE(row.fragment.toStdString());
+        if (w) {
+            endsignals::uninstall();
+            reg::DeleteSetting(REG_APP, QStringLiteral("FORM"), QStringLiteral("UNATTENDED"));
+            delete w;
+            w = nullptr;
+            resetAsAtStart();
+        }
+        ASSERT_TRUE(startCatching());
+        platform::QtBackend real;
+        ui::Backend* script = ui::setBackend(&real);
+        int shown = 0;
+        gui::whenShownRaw(
+            gui::shownMessageBox,
+            [&](QWidget*) {
+                ++shown;
+                ::raise(SIGTERM);
+            },
+            QStringLiteral("question"), 5000);
+        const int style = (row.answer == ui::vbCancel ? int(ui::vbOKCancel) : int(ui::vbYesNo)) | ui::vbQuestion;
+        const int answer = ui::MsgBox(QStringLiteral("（問い合わせ）") + row.fragment, style, ui::kTitle);
+        ui::setBackend(script);
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(answer, row.answer);
+        waitForTheEnd();
+        ASSERT_TRUE(w->ended());
+        EXPECT_TRUE(note().contains(row.fragment + QStringLiteral("」→ ") + ui::answerText(row.answer))) << note().toStdString();
+    }
+}
+
+// 削除 pressed in the item list, the plan list and the master, then the
+// logout while 「1件のデータを削除します」 is up: nothing is deleted, in memory
+// or in the files, and the next start lists the answer いいえ.
+TEST_F(EndOfSession, ADeleteUpWhenTheLogoutComesDeletesNothing) {
+    struct Case {
+        qint16 kind;
+        const char* file;
+        int row;  // the screen line clicked (line 0 is the header)
+    };
+    for (const Case& c : {Case{3, "ZEMLO.ZMD", 1}, Case{1, "P_ZEMLO.ZMD", 1}, Case{5, "KUBUN.ZMD", 3}}) {
+        SCOPED_TRACE(c.file);
+        if (w) {
+            endsignals::uninstall();
+            delete w;
+            w = nullptr;
+        }
+        writeRegister(3);
+        addUnusedEntryAndAPlan();
+        // (The first line holds the file's marks, which the start may write.)
+        const QStringList before = readSjisLines(dataPath(QString::fromUtf8(c.file))).mid(1);
+        ASSERT_TRUE(startCatching());
+        FORM_CHANGE(c.kind);
+        gui::settle();
+        platform::Form* list = nullptr;
+        for (platform::Form* f : platform::Form::loadedForms())
+            if (f->isVisible() && gui::find<QWidget>(f, QStringLiteral("B_DEL"))) list = f;
+        ASSERT_NE(list, nullptr);
+        if (list->findChild<QAbstractButton*>(QStringLiteral("B_PICUP")))
+            gui::click(list, QStringLiteral("B_PICUP"));  // the item list lists what its search finds
+        gui::clickAt(gui::find<QWidget>(list, QStringLiteral("D_NO")), QPoint(20, (250 * c.row + 125) / 15));
+        platform::QtBackend real;
+        ui::Backend* script = ui::setBackend(&real);
+        QString asked;
+        gui::whenShownRaw(
+            gui::shownMessageBox,
+            [&](QWidget* box) {
+                asked = static_cast<QMessageBox*>(box)->text();
+                ::raise(SIGTERM);
+            },
+            QStringLiteral("question"), 5000);
+        gui::click(list, QStringLiteral("B_DEL"));
+        waitForTheEnd();
+        ui::setBackend(script);
+        EXPECT_TRUE(asked.contains(QStringLiteral("1件のデータを削除します"))) << asked.toStdString();
+        ASSERT_TRUE(w->ended());
+        EXPECT_EQ(readSjisLines(dataPath(QString::fromUtf8(c.file))).mid(1), before);
+        EXPECT_EQ(ZEMLO_COUNT, 3);
+        EXPECT_EQ(P_ZEMLO_COUNT, 1);
+        EXPECT_EQ(KUBUN_COUNT, 3);
+
+        msg.expect(QStringLiteral("「1件のデータを削除します」→ いいえ"));
+        ASSERT_TRUE(restart());
+        EXPECT_TRUE(msg.done());
+        w->close();
+        ASSERT_TRUE(w->ended());
+    }
+}
+
+// A list print of many pages under way when the logout comes: it stops as
+// its 中止 would (no document printed), and the end runs whole: the save
+// owed from an earlier failure is written, the note is written and the
+// running mark cleared.
+TEST_F(EndOfSession, ALongPrintUnderWayStopsAsItsStopWouldAndTheEndRunsWhole) {
+    writeRegister(300);
+    ASSERT_TRUE(startCatching());
+    prn::Recorder* rec = prn::useRecorderForTests();
+    w->MENU_ALL->trigger();
+    // A change whose save failed (the stick was full a moment ago).
+    ZEMLO_DATA[0].MSG = QStringLiteral("書いたもの");
+    files::failWritesForTests(QStringLiteral("ZEMLO.ZMD"));
+    msg.expect(QStringLiteral("保存に失敗しました"));
+    store::saveChanged(store::ITEMS);
+    files::failWritesForTests(QString());
+    ASSERT_TRUE(TABLES_UNSAVED & store::ITEMS);
+    int pagesWhenAsked = 0;
+    QTimer during;
+    during.setInterval(0);
+    QObject::connect(&during, &QTimer::timeout, [&] {
+        if (prn::printer().Page() < 2 || pagesWhenAsked) return;
+        pagesWhenAsked = prn::printer().Page();
+        ::raise(SIGTERM);
+    });
+    gui::whenShown<ZEMLO_PRT>([&](ZEMLO_PRT* d) {
+        during.start();
+        gui::click(d->B_PRT);
+    });
+    gui::click(FormInstance<A_ZEMLO_LIST>::peek()->B_PRT);
+    waitForTheEnd();
+    during.stop();
+    ASSERT_GE(pagesWhenAsked, 2);
+    ASSERT_TRUE(w->ended());
+    EXPECT_TRUE(rec->documents.empty());
+    EXPECT_EQ(rec->killed, 1);
+    EXPECT_TRUE(readSjisLines(dataPath("ZEMLO.ZMD")).join('\n').contains(QStringLiteral("書いたもの")));
+    EXPECT_TRUE(reg::GetSetting(REG_APP, QStringLiteral("SCHOOL"), QStringLiteral("RUN_FLAG")).isEmpty());
+    EXPECT_FALSE(note().isEmpty());
+    EXPECT_FALSE(note().contains(QStringLiteral("!cut")));
+
+    msg.expect(QStringLiteral("データを保存して終了しました。"));
+    ASSERT_TRUE(restart());
+    EXPECT_TRUE(msg.done());
+}
+
+// Work that does not stop (a medium that does not answer, a driver that
+// hangs) is cut at the end's time limit; the end's own work is still done
+// whole, and the next start says the work was cut.
+TEST_F(EndOfSession, WorkThatDoesNotStopIsCutAtTheLimitAndTheEndStillRunsWhole) {
+    writeRegister(3);
+    ASSERT_TRUE(startCatching());
+    MAIN_F::setUnattendedPatienceForTests(300);
+    w->MENU_ALL->trigger();
+    ZEMLO_DATA[0].MSG = QStringLiteral("書いたもの");
+    ZEMLO_CHANGED = 1;
+    // A window that will not close while the work runs.
+    struct Stubborn : platform::Form {
+        Stubborn() : Form(QStringLiteral("STUBBORN")) {}
+        void Form_QueryUnload(int& Cancel, int) override { Cancel = 1; }
+    };
+    auto* stubborn = new Stubborn;
+    stubborn->Show();
+    ::raise(SIGTERM);
+    // Long work that lets events in but never looks at 中止.
+    QElapsedTimer working;
+    working.start();
+    {
+        ui::BusyPointer busy;
+        while (!PROGRAM_ENDED() && working.elapsed() < 5000) {
+            ui::DoEvents();
+            QThread::msleep(5);
+        }
+    }
+    ASSERT_TRUE(PROGRAM_ENDED());
+    ASSERT_TRUE(w->ended());
+    EXPECT_TRUE(readSjisLines(dataPath("ZEMLO.ZMD")).join('\n').contains(QStringLiteral("書いたもの")));
+    EXPECT_TRUE(reg::GetSetting(REG_APP, QStringLiteral("SCHOOL"), QStringLiteral("RUN_FLAG")).isEmpty());
+    EXPECT_FALSE(QFile::exists(dataPath(folderlock::kName)));
+
+    msg.expect(QStringLiteral("時間内に終わらなかった処理は、途中で打ち切りました。"));
+    ASSERT_TRUE(restart());
+    EXPECT_TRUE(msg.done());
+}
+
+// A data folder that still refuses the save when the logout comes (made
+// read-only): the program's version goes to the rescue folder, and the next
+// start says that something could not be saved and where it went.
+TEST_F(EndOfSession, WhatTheFolderRefusesAtTheLogoutGoesToTheRescueFolderAndTheNextStartNamesIt) {
+    writeRegister(3);
+    ASSERT_TRUE(startCatching());
+    w->MENU_ALL->trigger();
+    const QByteArray before = readBytes(dataPath("ZEMLO.ZMD"));
+    ZEMLO_DATA[0].MSG = QStringLiteral("書いたもの");
+    ZEMLO_CHANGED = 1;
+    const QFile::Permissions was = QFile::permissions(DATA_DIR);
+    QFile::setPermissions(DATA_DIR, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup);
+    ::raise(SIGTERM);
+    waitForTheEnd();
+    QFile::setPermissions(DATA_DIR, was);
+    ASSERT_TRUE(w->ended());
+    EXPECT_EQ(readBytes(dataPath("ZEMLO.ZMD")), before);
+    const QString rescued = store::RESCUE_ROOT() + QStringLiteral("/20240615-100000/ZEMLO.ZMD");
+    ASSERT_TRUE(QFile::exists(rescued));
+    EXPECT_TRUE(readSjisLines(rescued).join('\n').contains(QStringLiteral("書いたもの")));
+
+    msg.expect(QStringLiteral("開いていた画面を閉じて終了しましたが、保存できなかったデータがあります。\r\r"
+                              "備品データ（ZEMLO.ZMD）（2024/06/15 10:00） → ") +
+               QDir::toNativeSeparators(rescued));
+    ASSERT_TRUE(restart());
+    EXPECT_TRUE(msg.done());
+    EXPECT_FALSE(msg.lastBox().text.contains(QStringLiteral("データを保存して終了しました")));
+}
+
+// 終了 with a save the folder refuses: the question offers the rescue
+// folder as いいえ, where the program's version goes (no loop whose only way
+// out loses the change); the clerk is told at once and at the next start.
+TEST_F(EndOfSession, TheEndsRetryQuestionOffersTheRescueFolderInsteadOfLosingTheChange) {
+    writeRegister(3);
+    ASSERT_TRUE(start());
+    w->MENU_ALL->trigger();
+    ZEMLO_DATA[0].MSG = QStringLiteral("書いたもの");
+    ZEMLO_CHANGED = 1;
+    const QFile::Permissions was = QFile::permissions(DATA_DIR);
+    QFile::setPermissions(DATA_DIR, QFile::ReadOwner | QFile::ExeOwner);
+    msg.expect(QStringLiteral("保存に失敗しました"));
+    msg.expect(QStringLiteral("保存をやり直しますか？"), ui::vbYes);
+    msg.expect(QStringLiteral("保存に失敗しました"));
+    msg.expect(QStringLiteral("いいえ：データフォルダには保存しないで、このプログラムでの内容を次のフォルダに残します。\r\u3000\u3000\u3000") +
+                   QDir::toNativeSeparators(store::RESCUE_ROOT()),
+               ui::vbNo);
+    msg.expect(QStringLiteral("データフォルダに保存できなかったデータがあります。"));
+    w->close();
+    QFile::setPermissions(DATA_DIR, was);
+    EXPECT_TRUE(msg.done());
+    ASSERT_TRUE(w->ended());
+    const QString rescued = store::RESCUE_ROOT() + QStringLiteral("/20240615-100000/ZEMLO.ZMD");
+    EXPECT_TRUE(readSjisLines(rescued).join('\n').contains(QStringLiteral("書いたもの")));
+    EXPECT_TRUE(msg.lastBox().text.contains(QDir::toNativeSeparators(rescued)));
+
+    msg.expect(QStringLiteral("前回の終了のとき、データフォルダに保存できなかったデータがありました。"));
+    ASSERT_TRUE(restart());
+    EXPECT_TRUE(msg.done());
+    EXPECT_TRUE(msg.lastBox().text.contains(QDir::toNativeSeparators(rescued)));
 }
 
 }  // namespace

@@ -185,6 +185,9 @@ TEST_F(MainWindow, ItemFileThatCouldNotBeSavedIsOfferedAgainAtTheEnd) {
     msg.expect("備品データ（ZEMLO.ZMD）が保存されていません。", ui::vbYes);
     msg.expect("備品リストファイルの保存に失敗しました");
     msg.expect("備品データ（ZEMLO.ZMD）が保存されていません。", ui::vbNo);
+    // (The seam refuses the file's name in the rescue folder too: the clerk
+    // is told that it could be saved nowhere.)
+    msg.expect("備品データ（ZEMLO.ZMD）（2024/06/15 10:00）：どこにも保存できませんでした");
     w->close();
     EXPECT_TRUE(w->ended());
     EXPECT_TRUE(msg.done());

@@ -895,6 +895,7 @@ TEST_F(OutsideChangeRunning, ASwitchWhoseSettingsCannotBeAppliedLeavesNoTableOfT
     files::failWritesForTests(QString());
 
     msg.expect(QStringLiteral("備品データ（ZEMLO.ZMD）が保存されていません。"), ui::vbNo);
+    msg.expect(QStringLiteral("データフォルダに保存できなかったデータがあります。"));  // kept in the rescue folder
     msg.expect(QStringLiteral("環境設定ファイルの読込に失敗しました"));
     switchDataFolder(b, [] {  // the settings file spoilt after its save
         const QString settings = QDir(PRG_DIR).filePath(QStringLiteral("ZEMLO2.SEW"));

@@ -10,6 +10,7 @@
 #include "platform/seams.h"
 #include "platform/settings_store.h"
 #include "platform/sjis.h"
+#include "store/rescue.h"
 #include "store/state.h"
 #include "support/gui.h"
 
@@ -36,6 +37,7 @@ void AppFixture::SetUp() {
     DATA_DIR = dataDir_.path();
     seams::resetAll();
     reg::setRootForTests(regDir_.path());
+    store::setRescueRootForTests(regDir_.filePath(QStringLiteral("rescue")));
     clk::setFixed(fixedNow());
 }
 
@@ -47,6 +49,7 @@ void AppFixture::TearDown() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     seams::resetAll();
     reg::setRootForTests(quietRegistryRoot());
+    store::setRescueRootForTests(quietRegistryRoot() + QStringLiteral("/rescue"));
 }
 
 QString AppFixture::prgPath(const QString& name) const { return prgDir_.filePath(name); }

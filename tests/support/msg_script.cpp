@@ -1,5 +1,7 @@
 #include "support/msg_script.h"
 
+#include "shell/unattended_answers.h"
+
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
@@ -109,6 +111,11 @@ QStringList MsgScript::progressTitles() const {
 
 int MsgScript::msgBox(const QString& prompt, int style, const QString& title) {
     Box b{prompt, title, style, 0, false};
+    // Every question a test meets has its answer in the table the end uses
+    // while nobody can answer.
+    if (tableCheck_ && ui::answersOf(style).size() > 1 && !unattended::rowFor(prompt))
+        ADD_FAILURE() << "a question without a row in the table of unattended answers: \"" << prompt.toStdString()
+                      << "\"";
     if (!boxes_.empty() && prompt.contains(boxes_.front().text)) {
         b.answer = boxes_.front().answer;
         b.expected = true;

@@ -61,6 +61,10 @@ public:
     // Boxes that are not expected are answered with their default button
     // without failing (for tests that do not care about the boxes).
     void setLenient(bool lenient) { lenient_ = lenient; }
+    // Every question shown must have its row in the table of unattended
+    // answers (shell/unattended_answers.h); off only for the script's own
+    // tests, whose questions are made up.
+    void setQuestionTableCheck(bool on) { tableCheck_ = on; }
     // True when every expectation was used.
     bool done() const { return boxes_.empty() && inputs_.empty() && files_.empty() && printers_.empty(); }
     // Drops every pending expectation and every record.
@@ -115,7 +119,7 @@ private:
     std::vector<Box> shown_;
     std::vector<ProgressEvent> progress_;
     int busy_ = 0, busyOn_ = 0, doEvents_ = 0;
-    bool lenient_ = false, forward_ = false;
+    bool lenient_ = false, forward_ = false, tableCheck_ = true;
     ui::Backend* previous_ = nullptr;
     dlg::Hooks previousHooks_;
 };
