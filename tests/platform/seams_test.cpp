@@ -91,7 +91,7 @@ TEST_F(Seams, ResetAllPutsEverySeamBackAsTheProgramStarts) {
          }},
         {"distrusted stamps", [] { files::distrustStampsForTests(true); },
          [&] { return files::stampsTrusted(folder) == trustedAtStart; }},
-        {"names refused", [] { files::refuseNonAsciiNamesForTests(true); },
+        {"names refused", [] { files::refuseNonAsciiNamesForTests(EINVAL); },
          [&] { return writes(folder + QStringLiteral("/備品.ZMD")); }},
         {"pane texts recorded", [] { Pane::setRecordTextsForTests(true); },
          [] {
