@@ -33,6 +33,23 @@ void put(const QString& path, const QByteArray& data) {
 
 QStringList entries(const QString& dir) { return QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
 
+// The check of a save that expects the file `checked` in `path` (by its
+// stamp), with what else the caller tells the writer.
+files::WriteGuard guardFor(const QString& path, const files::Stamp& checked) {
+    files::WriteGuard guard;
+    guard.beforeRename = [path, checked](files::Stamp* seen) {
+        *seen = files::stampOf(path);
+        return seen->sameFile(checked);
+    };
+    return guard;
+}
+
+// Another computer renames its version in as `path`.
+void landOutside(const QString& path, const QByteArray& bytes) {
+    put(path + ".copy", bytes);
+    ASSERT_EQ(::rename(QFile::encodeName(path + ".copy").constData(), QFile::encodeName(path).constData()), 0);
+}
+
 class Files : public ::testing::Test {
 protected:
     void TearDown() override {
@@ -183,26 +200,17 @@ TEST_F(Files, EveryFailureKindHasTheClerksWords) {
 // lost, and never taken for the program's own.
 TEST_F(Files, AnOutsideWriteDuringTheSaveIsNeverLost) {
     const QString path = dir.filePath("ZEMLO.ZMD");
-    auto landOutside = [&](const QByteArray& bytes) {
-        put(path + ".copy", bytes);
-        ASSERT_TRUE(QFile::remove(path) || !QFileInfo::exists(path));
-        ASSERT_TRUE(QFile::rename(path + ".copy", path));
-    };
     for (files::Moment when : {files::Moment::BeforeCheck, files::Moment::AfterCheck, files::Moment::AfterRename}) {
         SCOPED_TRACE(int(when));
         for (const QString& n : entries(dir.path())) QFile::remove(dir.filePath(n));
         put(path, "program's old");
         const files::Stamp old = files::stampOf(path);
         files::setMomentHookForTests([&](files::Moment m, const QString&) {
-            if (m == when) landOutside("outside");
+            if (m == when) landOutside(path, "outside");
         });
         files::Stamp written;
         QString landed;
-        files::WriteGuard guard;
-        guard.beforeRename = [&](files::Stamp* seen) {
-            *seen = files::stampOf(path);
-            return seen->sameFile(old);
-        };
+        files::WriteGuard guard = guardFor(path, old);
         guard.written = &written;
         guard.landed = &landed;
         const bool ok = files::writeAtomic(path, {"program's ", "new"}, guard);
@@ -233,7 +241,7 @@ TEST_F(Files, AnOutsideWriteDuringTheSaveIsNeverLost) {
     // Where the check found no file, a file put there meanwhile stays.
     for (const QString& n : entries(dir.path())) QFile::remove(dir.filePath(n));
     files::setMomentHookForTests([&](files::Moment m, const QString&) {
-        if (m == files::Moment::AfterCheck) landOutside("outside");
+        if (m == files::Moment::AfterCheck) landOutside(path, "outside");
     });
     files::WriteGuard none;
     none.beforeRename = [&](files::Stamp* seen) {
@@ -286,11 +294,7 @@ TEST_F(Files, AnEditInPlaceAroundTheRenameIsNeverTakenForAnotherFile) {
         files::Stamp written;
         QString landed;
         bool overtaken = false;
-        files::WriteGuard guard;
-        guard.beforeRename = [&](files::Stamp* seen) {
-            *seen = files::stampOf(path);
-            return seen->sameFile(checked);
-        };
+        files::WriteGuard guard = guardFor(path, checked);
         guard.checkedContent = &oldContent;
         guard.writtenContent = &ourContent;
         guard.written = &written;
@@ -335,16 +339,11 @@ TEST_F(Files, WithoutAnExchangeRenameNoFileLandingAtTheLastMomentsIsReplaced) {
             files::setMomentHookForTests([&](files::Moment m, const QString&) {
                 if (m != when || landed) return;
                 landed = true;
-                put(path + ".copy", "outside");
-                ASSERT_EQ(::rename(QFile::encodeName(path + ".copy").constData(), QFile::encodeName(path).constData()), 0);
+                landOutside(path, "outside");
             });
             QString aside;
             files::Stamp written;
-            files::WriteGuard guard;
-            guard.beforeRename = [&](files::Stamp* seen) {
-                *seen = files::stampOf(path);
-                return seen->sameFile(checked);
-            };
+            files::WriteGuard guard = guardFor(path, checked);
             guard.checkedContent = &oldContent;
             guard.landed = &aside;
             guard.written = &written;
@@ -390,16 +389,11 @@ TEST_F(Files, AVersionTakenOutThatCannotBeHeldGoesBackInItsPlace) {
         const files::Stamp checked = files::stampOf(path);
         files::setMomentHookForTests([&](files::Moment m, const QString&) {
             if (m != files::Moment::AfterCheck) return;
-            put(path + ".copy", "outside");
-            ASSERT_EQ(::rename(QFile::encodeName(path + ".copy").constData(), QFile::encodeName(path).constData()), 0);
+            landOutside(path, "outside");
             files::noNewNamesForTests(true);
         });
         QString aside;
-        files::WriteGuard guard;
-        guard.beforeRename = [&](files::Stamp* seen) {
-            *seen = files::stampOf(path);
-            return seen->sameFile(checked);
-        };
+        files::WriteGuard guard = guardFor(path, checked);
         guard.checkedContent = &oldContent;
         guard.landed = &aside;
         EXPECT_FALSE(files::writeAtomic(path, {"program's new"}, guard));

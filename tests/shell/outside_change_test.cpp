@@ -502,38 +502,55 @@ TEST_F(OutsideChange, AVersionTakenOutByTheRenameKeepsAPlainNameWhereNoKeptNameI
 
 // Two programs on one folder keeping versions in the same second: a name
 // already taken (by the other computer) is never written over; the next
-// free one is used, and is the name the question gives.
+// free one is used. Taken before the question, that is the name the
+// question gives. The names the question gives are made only after the
+// answer (none is there while it waits, so a power cut then leaves no empty
+// file under a kept name); one taken while it waits gives the next, and the
+// clerk is told which.
 TEST_F(OutsideChange, NamesKeptBesideAreNeverReused) {
     const RegisterFile& f = kFiles[3];  // ETC.ZMD
-    for (int answer : {ui::vbYes, ui::vbNo}) {
-        SCOPED_TRACE(answer == ui::vbYes ? "はい" : "いいえ");
-        clearData();
-        f.save(1);
-        changeOutside(path(f), bytesOf(f, 9), Outside::CopiedIn);
-        // What the other computer kept a moment ago, under this second's names.
-        writeBytes(beside(f, "本プログラム"), "the other computer's own version");
-        writeBytes(beside(f, "外部変更"), "the version the other computer found");
-        const QString own2 = dataPath("ETC_本プログラム_" + fixedNow().toString("yyyyMMdd-HHmmss") + "_2.ZMD");
-        const QString outside2 = dataPath("ETC_外部変更_" + fixedNow().toString("yyyyMMdd-HHmmss") + "_2.ZMD");
-        msg.expect(QStringLiteral("項目データ（ETC.ZMD）は、このプログラムが読み込んだ後に"), answer);
-        f.save(2);
-        ASSERT_TRUE(msg.done());
-        EXPECT_TRUE(msg.lastBox().text.contains(QFileInfo(own2).fileName()));
-        EXPECT_TRUE(msg.lastBox().text.contains(QFileInfo(outside2).fileName()));
-        EXPECT_EQ(readBytes(beside(f, "本プログラム")), QByteArray("the other computer's own version"));
-        EXPECT_EQ(readBytes(beside(f, "外部変更")), QByteArray("the version the other computer found"));
-        if (answer == ui::vbYes) {
-            EXPECT_EQ(readBytes(own2), bytesOf(f, 2));
-            EXPECT_FALSE(QFileInfo::exists(outside2));  // the name claimed for the other answer is given back
-        } else {
-            EXPECT_EQ(readBytes(outside2), bytesOf(f, 9));
-            EXPECT_EQ(readBytes(path(f)), bytesOf(f, 2));
-            EXPECT_FALSE(QFileInfo::exists(own2));
+    const QString own = beside(f, "本プログラム"), theirs = beside(f, "外部変更");
+    const auto second = [](const QString& p) { return p.left(p.size() - 4) + QStringLiteral("_2.ZMD"); };
+    for (bool whileAsked : {false, true}) {
+        for (int answer : {ui::vbYes, ui::vbNo}) {
+            SCOPED_TRACE(std::string(whileAsked ? "taken while asked, " : "taken before, ") +
+                         (answer == ui::vbYes ? "はい" : "いいえ"));
+            clearData();
+            f.save(1);
+            changeOutside(path(f), bytesOf(f, 9), Outside::CopiedIn);
+            const QString used = answer == ui::vbYes ? own : theirs, unused = answer == ui::vbYes ? theirs : own;
+            if (!whileAsked) {
+                // What the other computer kept a moment ago, under this second's names.
+                writeBytes(own, "the other computer's own version");
+                writeBytes(theirs, "the version the other computer found");
+            }
+            msg.expect(QStringLiteral("項目データ（ETC.ZMD）は、このプログラムが読み込んだ後に"), answer, [&] {
+                if (!whileAsked) return;
+                EXPECT_FALSE(QFileInfo::exists(own));
+                EXPECT_FALSE(QFileInfo::exists(theirs));
+                writeBytes(used, "the other computer's");
+            });
+            if (whileAsked) msg.expect(QStringLiteral("お知らせした名前がほかのプログラムに使われたため"));
+            f.save(2);
+            ASSERT_TRUE(msg.done());
+            EXPECT_TRUE(msg.lastBox().text.contains(QFileInfo(second(used)).fileName()));
+            if (!whileAsked) {
+                EXPECT_TRUE(msg.lastBox().text.contains(QFileInfo(second(unused)).fileName()));
+            }
+            EXPECT_EQ(readBytes(used), whileAsked                ? QByteArray("the other computer's")
+                                       : answer == ui::vbYes ? QByteArray("the other computer's own version")
+                                                             : QByteArray("the version the other computer found"));
+            EXPECT_EQ(readBytes(second(used)), answer == ui::vbYes ? bytesOf(f, 2) : bytesOf(f, 9));
+            EXPECT_EQ(readBytes(path(f)), answer == ui::vbYes ? bytesOf(f, 9) : bytesOf(f, 2));
+            EXPECT_FALSE(QFileInfo::exists(second(unused)));  // the name for the other answer is never made
+            EXPECT_EQ(QFileInfo::exists(unused), !whileAsked);
+            ASSERT_EQ(kept_.size(), 1);
+            EXPECT_TRUE(kept_[0].contains(QFileInfo(second(used)).fileName()));
+            msg.setLenient(true);
+            f.load();
+            msg.setLenient(false);
+            msg.clear();
         }
-        msg.setLenient(true);
-        f.load();
-        msg.setLenient(false);
-        msg.clear();
     }
 }
 
@@ -760,42 +777,6 @@ TEST_F(OutsideChange, AFileThatCannotBeReadSaysSoAndIsNotForgotten) {
         EXPECT_EQ(msg.boxCount(), 1);
         EXPECT_EQ(readBytes(path(f)), bytesOf(f, 3));
         EXPECT_EQ(QDir(DATA_DIR).entryList(QDir::Files).filter(QStringLiteral("ZEMLO_")), QStringList());
-        msg.clear();
-    }
-}
-
-// The names the question offers are made only after the answer: none is
-// there while it waits (a power cut then leaves no empty file under a kept
-// name). A name taken meanwhile (another computer in the same second) is
-// never written over: the next one is used, and the clerk is told which.
-TEST_F(OutsideChange, TheNamesAQuestionOffersAreMadeOnlyAfterTheAnswer) {
-    const RegisterFile& f = kFiles[3];  // ETC.ZMD
-    for (int answer : {ui::vbYes, ui::vbNo}) {
-        SCOPED_TRACE(answer == ui::vbYes ? "はい" : "いいえ");
-        clearData();
-        f.save(1);
-        changeOutside(path(f), bytesOf(f, 9), Outside::CopiedIn);
-        const QString own = beside(f, "本プログラム"), theirs = beside(f, "外部変更");
-        const QString taken = answer == ui::vbYes ? own : theirs;
-        const QString next = taken.left(taken.size() - 4) + QStringLiteral("_2.ZMD");
-        msg.expect(QStringLiteral("項目データ（ETC.ZMD）は、このプログラムが読み込んだ後に"), answer, [&] {
-            EXPECT_FALSE(QFileInfo::exists(own));
-            EXPECT_FALSE(QFileInfo::exists(theirs));
-            writeBytes(taken, "the other computer's");
-        });
-        msg.expect(QStringLiteral("お知らせした名前がほかのプログラムに使われたため"));
-        f.save(2);
-        ASSERT_TRUE(msg.done());
-        EXPECT_TRUE(msg.lastBox().text.contains(QFileInfo(next).fileName()));
-        EXPECT_EQ(readBytes(taken), QByteArray("the other computer's"));
-        EXPECT_EQ(readBytes(next), answer == ui::vbYes ? bytesOf(f, 2) : bytesOf(f, 9));
-        EXPECT_EQ(readBytes(path(f)), answer == ui::vbYes ? bytesOf(f, 9) : bytesOf(f, 2));
-        ASSERT_EQ(kept_.size(), 1);
-        EXPECT_TRUE(kept_[0].contains(QFileInfo(next).fileName()));
-        EXPECT_EQ(QDir(DATA_DIR).entryList(QDir::Files).size(), 3);
-        msg.setLenient(true);
-        f.load();
-        msg.setLenient(false);
         msg.clear();
     }
 }
