@@ -279,7 +279,8 @@ Failure claimName(const QString& path) {
     } else {
         const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0)
-            f = errno == EEXIST ? Failure::Exists : refusalOf(QFileInfo(path).fileName(), QFileInfo(path).absolutePath(), errno);
+            f = errno == EEXIST ? Failure::Exists
+                                : refusalOf(QFileInfo(path).fileName(), QFileInfo(path).absolutePath(), errno);
         else
             ::close(fd);
     }
@@ -291,7 +292,8 @@ Failure tryName(const QString& path) {
     const QFileInfo info(path);
     Failure f = Failure::None;
     struct stat st;
-    if (::lstat(QFile::encodeName(path).constData(), &st) == 0 || !fileutil::sameNames(info.absolutePath(), info.fileName()).isEmpty()) {
+    if (::lstat(QFile::encodeName(path).constData(), &st) == 0 ||
+        !fileutil::sameNames(info.absolutePath(), info.fileName()).isEmpty()) {
         f = Failure::Exists;
     } else if (readOnly(QFile::encodeName(path), QFile::encodeName(info.absolutePath()))) {
         f = Failure::ReadOnly;
@@ -384,7 +386,8 @@ bool writeAtomic(const QString& path, const std::vector<QByteArray>& parts, cons
     const int fd = createTemporary(target, &tmp);
     if (fd < 0) {
         const int err = errno;
-        return fail(systemError("create", err), refusalOf(QFileInfo(target).fileName(), QFileInfo(target).absolutePath(), err));
+        const QFileInfo info(target);
+        return fail(systemError("create", err), refusalOf(info.fileName(), info.absolutePath(), err));
     }
     auto abandon = [&](const char* step, int err, bool open) {
         if (open) ::close(fd);
@@ -481,7 +484,8 @@ bool writeAtomic(const QString& path, const std::vector<QByteArray>& parts, cons
                 // the one taken aside unless it is the one checked; another
                 // failure puts it back.
                 ::unlink(tmp.constData());
-                if (err != EEXIST && moveNoReplace(aside, targetName, false) == 0) return fail(systemError("rename", err), failureOf(err));
+                if (err != EEXIST && moveNoReplace(aside, targetName, false) == 0)
+                    return fail(systemError("rename", err), failureOf(err));
                 if (same && stampOf(QFile::decodeName(aside)).sameFile(taken)) {
                     ::unlink(aside.constData());
                 } else if (guard.landed) {
@@ -494,7 +498,8 @@ bool writeAtomic(const QString& path, const std::vector<QByteArray>& parts, cons
                 ::unlink(aside.constData());
                 aside.clear();
             } else if (!guard.landed) {
-                putBackAt(aside, targetName, [&](const QByteArray& p) { return isFile(p, mineRaw.st_dev, mineRaw.st_ino); });
+                putBackAt(aside, targetName,
+                          [&](const QByteArray& p) { return isFile(p, mineRaw.st_dev, mineRaw.st_ino); });
                 return fail(QStringLiteral("changed outside"), Failure::ChangedOutside);
             }
         }
@@ -680,7 +685,8 @@ int removeStaleTemporaries(const QString& folder) {
     if (folder.isEmpty()) return 0;
     static const QRegularExpression own(QStringLiteral("^.+") + QRegularExpression::escape(QLatin1String(kTempMark)) +
                                         QStringLiteral("[A-Za-z0-9]{6}$"));
-    static const QRegularExpression aside(QStringLiteral("^(.+)") + QRegularExpression::escape(QLatin1String(kAsideMark)) +
+    static const QRegularExpression aside(QStringLiteral("^(.+)") +
+                                          QRegularExpression::escape(QLatin1String(kAsideMark)) +
                                           QStringLiteral("[A-Za-z0-9]{6}$"));
     const QDir dir(folder);
     int removed = 0;

@@ -288,7 +288,8 @@ enum class Replaced { Written, ChangedOutside, Failed };
 QString keepTakenOut(const QString& path, const QString& landed) {
     const Beside kept = findBeside(path, kOutsideTag, kOutsideTagAscii, true);
     // Renamed over the empty file claimed for it.
-    if (!kept.path.isEmpty() && ::rename(QFile::encodeName(landed).constData(), QFile::encodeName(kept.path).constData()) == 0)
+    if (!kept.path.isEmpty() &&
+        ::rename(QFile::encodeName(landed).constData(), QFile::encodeName(kept.path).constData()) == 0)
         return kept.path;
     const files::Failure why = kept.path.isEmpty() ? files::lastFailure() : files::failureOf(errno);
     unclaim(kept.path);

@@ -81,14 +81,15 @@ TEST_F(OutsideStress, NoVersionIsLost) {
         // Half the sequences on a file system without the exchange rename:
         // with a rename that refuses to replace, with hard links only, or
         // with the plain rename only.
-        const files::Renames renames =
-            chance(50) ? files::Renames::Exchange : std::array{files::Renames::NoReplace, files::Renames::Link, files::Renames::Plain}[rng() % 3];
+        const std::array<files::Renames, 3> without = {files::Renames::NoReplace, files::Renames::Link,
+                                                       files::Renames::Plain};
+        const files::Renames renames = chance(50) ? files::Renames::Exchange : without[rng() % 3];
         files::distrustStampsForTests(distrust);
         files::limitRenamesForTests(renames);
         files::clockStepForTests(coarse ? qint64(86400) * 1000000000 : 0);
         files::refuseNonAsciiNamesForTests(ascii ? EPERM : 0);
-        const std::string mode = "seq " + std::to_string(seq) + (distrust ? " distrust" : "") +
-                                 (renames != files::Renames::Exchange ? " renames " + std::to_string(int(renames)) : std::string()) + (coarse ? " coarse" : "") + (ascii ? " ascii" : "");
+        const std::string mode = "seq " + std::to_string(seq) + (distrust ? " distrust" : "") + " renames " +
+                                 std::to_string(int(renames)) + (coarse ? " coarse" : "") + (ascii ? " ascii" : "");
         SCOPED_TRACE(mode);
 
         const QString name = QStringLiteral("ETC.ZMD");
