@@ -19,6 +19,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include "platform/file_util.h"
 #include "platform/seams.h"
 
 namespace files {
@@ -28,10 +29,14 @@ QString g_failName;
 Step g_failStep = Step::None;
 std::function<void(Moment, const QString&)> g_momentHook;
 bool g_distrustStamps = false;
-bool g_refuseNonAscii = false;
-bool g_plainRename = false;
+int g_refuseNonAscii = 0;
+bool g_noNewNames = false;
+QString g_failReadName;
+int g_failReadErr = 0;
+Renames g_renames = Renames::Exchange;
 qint64 g_stampStep = 0;
 Failure g_lastFailure = Failure::None;
+QString g_unreadableText;  // the reason of an Unreadable failure
 
 bool injected(Step s) {
     if (g_failStep != s) return false;
@@ -43,12 +48,15 @@ void moment(Moment m, const QString& path) {
     if (g_momentHook) g_momentHook(m, path);
 }
 
-// A name the file system refuses (the seam of a medium without a Unicode
-// character set).
-bool refusedName(const QString& path) {
-    if (!g_refuseNonAscii) return false;
-    const QString name = QFileInfo(path).fileName();
+bool hasNonAscii(const QString& name) {
     return std::any_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() > 0x7e; });
+}
+
+// The error with which the file system refuses the name of `path` (the seam
+// of a medium without a Unicode character set); 0 where it takes it.
+int refusedName(const QByteArray& path) {
+    if (!g_refuseNonAscii) return 0;
+    return hasNonAscii(QFileInfo(QFile::decodeName(path)).fileName()) ? g_refuseNonAscii : 0;
 }
 
 // A file or folder whose permissions let nobody write it. Checked by the
@@ -73,19 +81,42 @@ QString randomSuffix() {
     return s;
 }
 
+QByteArray randomName(const QString& target, const char* mark) {
+    return QFile::encodeName(target + QLatin1String(mark) + randomSuffix());
+}
+
 // Creates the temporary file beside `target` (never over an existing one).
 int createTemporary(const QString& target, QByteArray* tmpPath) {
-    if (refusedName(target)) {
-        errno = EINVAL;
-        return -1;
-    }
     for (int attempt = 0; attempt < 100; ++attempt) {
-        *tmpPath = QFile::encodeName(target + QLatin1String(kTempMark) + randomSuffix());
+        *tmpPath = randomName(target, kTempMark);
+        if (g_noNewNames) {
+            errno = ENOSPC;
+            return -1;
+        }
+        if (const int err = refusedName(*tmpPath)) {
+            errno = err;
+            return -1;
+        }
         const int fd = ::open(tmpPath->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     errno = EEXIST;
     return -1;
+}
+
+// Why a name in `folder` could not be made (errno `err`): where a name
+// with characters outside ASCII is refused, however the file system says
+// it (FAT answers EPERM or EINVAL), and a plain ASCII name can be made
+// there, the name is what it refuses.
+Failure refusalOf(const QString& name, const QString& folder, int err) {
+    const Failure f = failureOf(err);
+    if (!hasNonAscii(name) || (f != Failure::Denied && f != Failure::BadName && f != Failure::Other)) return f;
+    QByteArray probe;
+    const int fd = createTemporary(QDir(folder).filePath(QStringLiteral("ZEMLO2")), &probe);
+    if (fd < 0) return f;
+    ::close(fd);
+    ::unlink(probe.constData());
+    return Failure::BadName;
 }
 
 bool writeAll(int fd, const QByteArray& data) {
@@ -122,8 +153,13 @@ void failWritesForTests(const QString& fileName) { g_failName = fileName; }
 void failStepForTests(Step step) { g_failStep = step; }
 void setMomentHookForTests(std::function<void(Moment, const QString&)> hook) { g_momentHook = std::move(hook); }
 void distrustStampsForTests(bool distrust) { g_distrustStamps = distrust; }
-void refuseNonAsciiNamesForTests(bool refuse) { g_refuseNonAscii = refuse; }
-void plainRenameOnlyForTests(bool plain) { g_plainRename = plain; }
+void refuseNonAsciiNamesForTests(int err) { g_refuseNonAscii = err; }
+void noNewNamesForTests(bool none) { g_noNewNames = none; }
+void failReadsForTests(const QString& fileName, int err) {
+    g_failReadName = fileName;
+    g_failReadErr = err;
+}
+void limitRenamesForTests(Renames renames) { g_renames = renames; }
 void clockStepForTests(qint64 nanoseconds) { g_stampStep = nanoseconds; }
 
 Failure failureOf(int err) {
@@ -132,10 +168,9 @@ Failure failureOf(int err) {
         case ENOSPC:
         case EDQUOT:
         case EFBIG: return Failure::DiskFull;
-        case EROFS:
+        case EROFS: return Failure::ReadOnly;
         case EACCES:
-        case EPERM:
-        case ETXTBSY: return Failure::ReadOnly;
+        case EPERM: return Failure::Denied;
         case ENOENT:
         case ENOTDIR:
         case ENODEV:
@@ -154,11 +189,13 @@ QString failureText(Failure f) {
         case Failure::None: return {};
         case Failure::DiskFull: return QStringLiteral("ディスクがいっぱいです");
         case Failure::ReadOnly: return QStringLiteral("ファイルまたはフォルダが読み取り専用です");
+        case Failure::Denied: return QStringLiteral("ファイルまたはフォルダを使う権限がありません");
         case Failure::NoFolder: return QStringLiteral("フォルダがありません");
         case Failure::BadName: return QStringLiteral("この名前はファイル名に使えません");
         case Failure::Medium: return QStringLiteral("ディスクの読み書きに失敗しました");
         case Failure::ChangedOutside: return QStringLiteral("保存の途中でほかのプログラムがファイルを変更しました");
         case Failure::Exists: return QStringLiteral("同じ名前のファイルがあります");
+        case Failure::Unreadable: return QStringLiteral("ファイルを読めません");
         case Failure::Other: return QStringLiteral("原因のわからないエラーです");
     }
     return {};
@@ -167,23 +204,83 @@ QString failureText(Failure f) {
 Failure lastFailure() { return g_lastFailure; }
 void noteFailure(Failure f) { g_lastFailure = f; }
 
+void noteUnreadable(const QString& path, int err) {
+    g_lastFailure = Failure::Unreadable;
+    const Failure why = failureOf(err);
+    g_unreadableText = QFileInfo(path).fileName() + QStringLiteral("を読めません") +
+                       (why == Failure::Other ? QString() : QStringLiteral("。") + failureText(why));
+}
+
+QString lastFailureText() {
+    return g_lastFailure == Failure::Unreadable ? g_unreadableText : failureText(g_lastFailure);
+}
+
 QString withReason(const QString& message) {
     if (g_lastFailure == Failure::None) return message;
-    return message + QStringLiteral("\r（理由：") + failureText(g_lastFailure) + QStringLiteral("）");
+    return message + QStringLiteral("\r（理由：") + lastFailureText() + QStringLiteral("）");
 }
+
+bool readOnlyAt(const QString& path) {
+    const QFileInfo info(path);
+    return readOnly(QFile::encodeName(info.absoluteFilePath()), QFile::encodeName(info.absolutePath()));
+}
+
+namespace {
+// Whether the file at `path` is the file `device`/`inode` (compared as the
+// system gives them, whatever the stamps' seams do).
+bool isFile(const QByteArray& path, dev_t device, ino_t inode) {
+    struct stat st;
+    return ::lstat(path.constData(), &st) == 0 && st.st_dev == device && st.st_ino == inode;
+}
+
+bool renameAt2(const QByteArray& from, const QByteArray& to, unsigned how) {
+    if ((how == RENAME_EXCHANGE && g_renames != Renames::Exchange) ||
+        (how == RENAME_NOREPLACE && g_renames != Renames::Exchange && g_renames != Renames::NoReplace)) {
+        errno = EINVAL;
+        return false;
+    }
+    return ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), how) == 0;
+}
+
+bool unsupported(int err) { return err == EINVAL || err == ENOSYS || err == EOPNOTSUPP; }
+
+// Renames `from` to `to` where no file has that name; 0 or the errno
+// (EEXIST: the name is taken). `fresh`: a name the medium must make room
+// for (refused by the seam of a full medium), not a file's own name.
+int moveNoReplace(const QByteArray& from, const QByteArray& to, bool fresh) {
+    if (fresh && g_noNewNames) return ENOSPC;
+    if (const int err = refusedName(to)) return err;
+    if (renameAt2(from, to, RENAME_NOREPLACE)) return 0;
+    if (!unsupported(errno)) return errno;
+    // No such rename: a hard link is made only where the name is free.
+    if (g_renames != Renames::Plain && ::link(from.constData(), to.constData()) == 0) {
+        ::unlink(from.constData());
+        return 0;
+    }
+    if (g_renames != Renames::Plain && errno != EPERM && !unsupported(errno)) return errno;
+    // Neither (FAT): the closest is a plain rename just after a look that
+    // finds no file of that name.
+    struct stat st;
+    if (::lstat(to.constData(), &st) == 0) return EEXIST;
+    return ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
+}
+}  // namespace
 
 Failure claimName(const QString& path) {
     const QByteArray name = QFile::encodeName(path);
     const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
     Failure f = Failure::None;
-    if (refusedName(path)) {
-        f = Failure::BadName;
+    if (g_noNewNames) {
+        f = Failure::DiskFull;
+    } else if (const int err = refusedName(name)) {
+        f = refusalOf(QFileInfo(path).fileName(), QFileInfo(path).absolutePath(), err);
     } else if (readOnly(name, folder)) {
         f = Failure::ReadOnly;
     } else {
         const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0)
-            f = failureOf(errno);
+            f = errno == EEXIST ? Failure::Exists
+                                : refusalOf(QFileInfo(path).fileName(), QFileInfo(path).absolutePath(), errno);
         else
             ::close(fd);
     }
@@ -191,13 +288,72 @@ Failure claimName(const QString& path) {
     return f;
 }
 
+Failure tryName(const QString& path) {
+    const QFileInfo info(path);
+    Failure f = Failure::None;
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) == 0 ||
+        !fileutil::sameNames(info.absolutePath(), info.fileName()).isEmpty()) {
+        f = Failure::Exists;
+    } else if (readOnly(QFile::encodeName(path), QFile::encodeName(info.absolutePath()))) {
+        f = Failure::ReadOnly;
+    } else {
+        QByteArray probe;
+        const int fd = createTemporary(path, &probe);
+        if (fd < 0) {
+            f = refusalOf(info.fileName(), info.absolutePath(), errno);
+        } else {
+            ::close(fd);
+            ::unlink(probe.constData());
+        }
+    }
+    g_lastFailure = f;
+    return f;
+}
+
+Failure moveTo(const QString& from, const QString& to) {
+    const int err = moveNoReplace(QFile::encodeName(from), QFile::encodeName(to), true);
+    g_lastFailure = err == 0 ? Failure::None : refusalOf(QFileInfo(to).fileName(), QFileInfo(to).absolutePath(), err);
+    return g_lastFailure;
+}
+
+namespace {
+// Puts the file at `from` back in `to`, where `isOurs` tells the program's
+// file: 0 or the errno (EEXIST: another file is in `to` and stays, and so
+// does the one at `from`).
+int putBackAt(const QByteArray& from, const QByteArray& to, const std::function<bool(const QByteArray&)>& isOurs) {
+    if (!isOurs(to)) return EEXIST;
+    if (renameAt2(from, to, RENAME_EXCHANGE)) {
+        // What was in `to` is now at `from`: the program's file goes; a
+        // file put there in the meantime stays at `from`.
+        if (!isOurs(from)) return EEXIST;
+        ::unlink(from.constData());
+        return 0;
+    }
+    if (!unsupported(errno)) return errno;
+    // A file put in `to` between the unlink and the rename stays, and so
+    // does this one.
+    ::unlink(to.constData());
+    return moveNoReplace(from, to, false);
+}
+}  // namespace
+
+Failure putBack(const QString& aside, const QString& path, const Digest& written) {
+    const int err = putBackAt(QFile::encodeName(aside), QFile::encodeName(path),
+                              [&written](const QByteArray& p) { return digestOfFile(QFile::decodeName(p)) == written; });
+    g_lastFailure = err == 0 ? Failure::None : err == EEXIST ? Failure::ChangedOutside : failureOf(err);
+    return g_lastFailure;
+}
+
 [[maybe_unused]] const bool filesSeamReset = seams::onReset([] {
     failWritesForTests(QString());
     failStepForTests(Step::None);
     setMomentHookForTests({});
     distrustStampsForTests(false);
-    refuseNonAsciiNamesForTests(false);
-    plainRenameOnlyForTests(false);
+    refuseNonAsciiNamesForTests(0);
+    noNewNamesForTests(false);
+    failReadsForTests(QString(), 0);
+    limitRenamesForTests(Renames::Exchange);
     clockStepForTests(0);
 });
 
@@ -230,7 +386,8 @@ bool writeAtomic(const QString& path, const std::vector<QByteArray>& parts, cons
     const int fd = createTemporary(target, &tmp);
     if (fd < 0) {
         const int err = errno;
-        return fail(systemError("create", err), failureOf(err));
+        const QFileInfo info(target);
+        return fail(systemError("create", err), refusalOf(info.fileName(), info.absolutePath(), err));
     }
     auto abandon = [&](const char* step, int err, bool open) {
         if (open) ::close(fd);
@@ -247,14 +404,13 @@ bool writeAtomic(const QString& path, const std::vector<QByteArray>& parts, cons
     // other failure means the bytes may not be on it.
     if (injected(Step::Sync) || (::fsync(fd) != 0 && errno != EINVAL)) return abandon("sync", errno, true);
     const Stamp mine = stampOfOpen(fd);
+    struct stat mineRaw {};
+    ::fstat(fd, &mineRaw);
     const int closed = ::close(fd);
     if (injected(Step::Close) || closed != 0) return abandon("close", errno, false);
 
     // The check just before the rename, and a rename that replaces only the
-    // file checked: where the file system can, the two files are exchanged
-    // in one step and the one taken out is looked at; another file found
-    // there (landed after the check) is left under the temporary name for
-    // the caller to keep.
+    // file checked (see the header).
     moment(Moment::BeforeCheck, target);
     Stamp seen;
     const bool checked = bool(guard.beforeRename);
@@ -264,46 +420,91 @@ bool writeAtomic(const QString& path, const std::vector<QByteArray>& parts, cons
     }
     moment(Moment::AfterCheck, target);
     if (injected(Step::Rename)) return abandon("rename", errno, false);
-    bool renamed = false;
-    if (checked && (!seen.exists || guard.landed) && !g_plainRename) {
-        const unsigned how = seen.exists ? RENAME_EXCHANGE : RENAME_NOREPLACE;
-        if (::renameat2(AT_FDCWD, tmp.constData(), AT_FDCWD, targetName.constData(), how) == 0) {
-            renamed = true;
-            if (seen.exists) {
-                // The file taken out is the one checked only if nothing
-                // wrote it since: the same file, size and time, and (where
-                // the caller knows it) the same content.
-                const QString out = QFile::decodeName(tmp);
-                if (stampOf(out).sameFile(seen) && (!guard.checkedContent || digestOfFile(out) == *guard.checkedContent))
-                    ::unlink(tmp.constData());
-                else
-                    *guard.landed = out;
-            }
-        } else if (errno == EEXIST || errno == ENOENT) {
-            // A file appeared where there was none, or the one checked went.
+    if (!checked) {
+        if (::rename(tmp.constData(), targetName.constData()) != 0) return abandon("rename", errno, false);
+    } else {
+        const auto changedOutside = [&] {
             ::unlink(tmp.constData());
             return fail(QStringLiteral("changed outside"), Failure::ChangedOutside);
-        } else if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
+        };
+        // The file taken out is the one checked only if nothing wrote it
+        // since: the same file, size and time, and (where the caller knows
+        // it) the same content.
+        const auto isChecked = [&](const QByteArray& out) {
+            const QString name = QFile::decodeName(out);
+            return stampOf(name).sameFile(seen) && (!guard.checkedContent || digestOfFile(name) == *guard.checkedContent);
+        };
+        QByteArray aside;  // where the file taken out is held, when it is not the one checked
+        bool renamed = false;
+        if (!seen.exists) {
+            // There was none: the program's file goes in only where there is none still.
+            moment(Moment::LastLook, target);
+            const int err = moveNoReplace(tmp, targetName, false);
+            if (err == EEXIST) return changedOutside();
+            if (err) return abandon("rename", err, false);
+            renamed = true;
+        } else if (renameAt2(tmp, targetName, RENAME_EXCHANGE)) {
+            renamed = true;
+            moment(Moment::LastLook, target);
+            if (isChecked(tmp)) {
+                ::unlink(tmp.constData());
+            } else {
+                // Held under a name no clean-up removes; where none can be
+                // made, or nobody keeps it, it goes back in its place (the
+                // program's file is the one coming out again) and the write
+                // fails: it is never left under the temporary name.
+                aside = randomName(target, kAsideMark);
+                const int err = guard.landed ? moveNoReplace(tmp, aside, true) : EEXIST;
+                if (err) {
+                    if (renameAt2(tmp, targetName, RENAME_EXCHANGE) && isFile(tmp, mineRaw.st_dev, mineRaw.st_ino))
+                        ::unlink(tmp.constData());
+                    return guard.landed ? fail(systemError("aside", err), failureOf(err))
+                                        : fail(QStringLiteral("changed outside"), Failure::ChangedOutside);
+                }
+            }
+        } else if (errno == ENOENT) {
+            return changedOutside();  // the file checked went
+        } else if (!unsupported(errno)) {
             return abandon("rename", errno, false);
         }
-        // EINVAL and the like: the file system has no such rename; the plain
-        // one follows, after one more look at the file (the check may have
-        // read the whole file meanwhile), at its content where the caller
-        // knows it: an edit in place since the check is not replaced.
-    }
-    if (!renamed && checked) {
-        Stamp now = stampOf(target);
-        bool same = seen.exists ? now.sameFile(seen) : !now.exists;
-        if (same && seen.exists && guard.checkedContent) {
-            Stamp read;
-            same = digestOfFile(target, &read) == *guard.checkedContent && read.sameFile(now);
+        if (!renamed) {
+            // No exchange rename: the file there is taken aside first, which
+            // takes out exactly the file there at that instant, then looked at.
+            aside = randomName(target, kAsideMark);
+            if (const int err = moveNoReplace(targetName, aside, true)) {
+                if (err == ENOENT) return changedOutside();
+                return abandon("aside", err, false);
+            }
+            moment(Moment::LastLook, target);
+            const bool same = isChecked(aside);
+            const Stamp taken = stampOf(QFile::decodeName(aside));
+            const int err = moveNoReplace(tmp, targetName, false);
+            if (err) {
+                // A file put in the empty name meanwhile stays, and so does
+                // the one taken aside unless it is the one checked; another
+                // failure puts it back.
+                ::unlink(tmp.constData());
+                if (err != EEXIST && moveNoReplace(aside, targetName, false) == 0)
+                    return fail(systemError("rename", err), failureOf(err));
+                if (same && stampOf(QFile::decodeName(aside)).sameFile(taken)) {
+                    ::unlink(aside.constData());
+                } else if (guard.landed) {
+                    *guard.landed = QFile::decodeName(aside);
+                }
+                return err == EEXIST ? fail(QStringLiteral("changed outside"), Failure::ChangedOutside)
+                                     : fail(systemError("rename", err), failureOf(err));
+            }
+            if (same && stampOf(QFile::decodeName(aside)).sameFile(taken)) {
+                ::unlink(aside.constData());
+                aside.clear();
+            } else if (!guard.landed) {
+                putBackAt(aside, targetName,
+                          [&](const QByteArray& p) { return isFile(p, mineRaw.st_dev, mineRaw.st_ino); });
+                return fail(QStringLiteral("changed outside"), Failure::ChangedOutside);
+            }
         }
-        if (!same) {
-            ::unlink(tmp.constData());
-            return fail(QStringLiteral("changed outside"), Failure::ChangedOutside);
-        }
+        if (!aside.isEmpty()) *guard.landed = QFile::decodeName(aside);
     }
-    if (!renamed && ::rename(tmp.constData(), targetName.constData()) != 0) return abandon("rename", errno, false);
     moment(Moment::AfterRename, target);
     syncFolder(folderName);
     if (guard.written || guard.overtaken) {
@@ -445,10 +646,23 @@ Digest digestOf(const std::vector<QByteArray>& parts) {
     return b.result();
 }
 
-Digest digestOfFile(const QString& path, Stamp* stamp) {
+int openForReading(const QString& path) {
+    if (g_failReadErr && !g_failReadName.isEmpty() &&
+        QFileInfo(path).fileName().compare(g_failReadName, Qt::CaseInsensitive) == 0) {
+        errno = g_failReadErr;
+        return -1;
+    }
+    return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+}
+
+Digest digestOfFile(const QString& path, Stamp* stamp, int* error) {
     if (stamp) *stamp = {};
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return {};
+    if (error) *error = 0;
+    const int fd = openForReading(path);
+    if (fd < 0) {
+        if (error) *error = errno;
+        return {};
+    }
     if (stamp) *stamp = stampOfOpen(fd);
     DigestBuilder b;
     QByteArray chunk(16 * kDigestBlock, Qt::Uninitialized);
@@ -456,6 +670,7 @@ Digest digestOfFile(const QString& path, Stamp* stamp) {
         const ssize_t n = ::read(fd, chunk.data(), size_t(chunk.size()));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
+            if (error) *error = errno;
             ::close(fd);
             return {};
         }
@@ -470,11 +685,19 @@ int removeStaleTemporaries(const QString& folder) {
     if (folder.isEmpty()) return 0;
     static const QRegularExpression own(QStringLiteral("^.+") + QRegularExpression::escape(QLatin1String(kTempMark)) +
                                         QStringLiteral("[A-Za-z0-9]{6}$"));
+    static const QRegularExpression aside(QStringLiteral("^(.+)") +
+                                          QRegularExpression::escape(QLatin1String(kAsideMark)) +
+                                          QStringLiteral("[A-Za-z0-9]{6}$"));
     const QDir dir(folder);
     int removed = 0;
     const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& n : names)
+    for (const QString& n : names) {
         if (own.match(n).hasMatch() && QFile::remove(dir.filePath(n))) ++removed;
+        // A file taken aside by a save cut short before the program's file
+        // was put in: back under its own name, where that is free.
+        if (const QRegularExpressionMatch m = aside.match(n); m.hasMatch())
+            moveNoReplace(QFile::encodeName(dir.filePath(n)), QFile::encodeName(dir.filePath(m.captured(1))), false);
+    }
     return removed;
 }
 

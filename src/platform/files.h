@@ -15,12 +15,14 @@ struct Digest;
 enum class Failure {
     None,
     DiskFull,        // no room left on the medium (or the user's quota)
-    ReadOnly,        // a read-only file, folder or medium, or no permission
+    ReadOnly,        // a read-only file, folder or medium
+    Denied,          // the system refuses the program the file or folder (its permissions, a share's rights)
     NoFolder,        // the folder is not there (a medium pulled, a folder removed)
     BadName,         // the file system refuses the name
     Medium,          // the medium failed to read or write
     ChangedOutside,  // the file changed outside the program during the write
-    Exists,          // a file of that name is already there (claimName)
+    Exists,          // a file of that name is already there (claimName, moveTo)
+    Unreadable,      // a file that had to be read could not be (noteUnreadable)
     Other,
 };
 // The kind of failure an errno value means.
@@ -31,6 +33,11 @@ QString failureText(Failure f);
 // or the one noted by a caller; None after a write that succeeded.
 Failure lastFailure();
 void noteFailure(Failure f);
+// Notes that the file at `path` could not be read (errno `err`): the reason
+// names the file and says why ("ZEMLO.ZMDを読めません。…").
+void noteUnreadable(const QString& path, int err);
+// The reason of the last failure in the clerk's words (empty for None).
+QString lastFailureText();
 // A saver's message followed by the reason of the last failure, on a line
 // of its own: "備品リストファイルの保存に失敗しました\r（理由：…）".
 QString withReason(const QString& message);
@@ -59,8 +66,12 @@ struct WriteGuard {
     // Set true in that last case: the file in `path` is not the program's.
     bool* overtaken = nullptr;
     // Set when a file other than the one checked landed in `path` between
-    // the check and the rename: where that file was moved (beside `path`,
-    // under the temporary name); the caller keeps it under a name of its own.
+    // the check and the rename and was taken out: where that file now is
+    // (beside `path`, under a name of kAsideMark that no clean-up removes);
+    // the caller keeps it under a name of its own, or puts it back
+    // (putBack). Also set when the write then failed (a file landed where
+    // the program's was to go). Without it, such a file is put back and
+    // the write fails as ChangedOutside.
     QString* landed = nullptr;
 };
 
@@ -77,17 +88,51 @@ bool writeAtomic(const QString& path, const std::vector<QByteArray>& parts, QStr
 // The same with the check before the rename (see WriteGuard). A read-only
 // file or folder is never written: the write fails as ReadOnly, also where
 // the permissions would allow it (root, or a rename over a read-only file).
+//
+// With the check, the file in `path` is replaced only if it is the one
+// checked, and whatever else is found there is taken out whole, never
+// dropped: where the file system exchanges two files in one rename, the
+// program's file and the one there are exchanged and the one taken out is
+// looked at; elsewhere the file there is first renamed aside (which takes
+// out exactly the file there at that instant), looked at, and the
+// program's file put in by a rename that never replaces a file (where the
+// file system has none, a hard link; where it has neither, a plain rename
+// just after a look that finds no file there: a file landing between the
+// two is the one window left). A file put in the empty name meanwhile
+// stays, and the write fails as ChangedOutside.
 bool writeAtomic(const QString& path, const std::vector<QByteArray>& parts, const WriteGuard& guard,
                  QString* error = nullptr);
+
+// Whether the file `path` or its folder is read-only (its permissions or
+// its medium): a write would fail as ReadOnly.
+bool readOnlyAt(const QString& path);
 
 // Creates `path` as an empty file only where no file of that name exists
 // (exclusive creation: two programs never get the same name). None when
 // made; Exists when the name is taken; another failure otherwise.
 Failure claimName(const QString& path);
+// Whether a file named `path` could be made now, without making it (a file
+// of a temporary name beside it is made and removed at once): None, Exists
+// when the name is taken, otherwise why not (BadName where the medium
+// refuses that name but takes a plain ASCII one).
+Failure tryName(const QString& path);
+// Renames `from` to `to` only where no file has the name `to` (see
+// writeAtomic for what that rests on): None, Exists, or why not.
+Failure moveTo(const QString& from, const QString& to);
+// Puts the file that a write took aside (WriteGuard::landed, at `aside`)
+// back in `path`, where the program's file (of the content `written`) is:
+// the program's file is removed, and the file put back is as it was. None
+// when put back; otherwise the file stays at `aside` (ChangedOutside:
+// another file came in `path` meanwhile and stays there too).
+Failure putBack(const QString& aside, const QString& path, const Digest& written);
 
 // The temporary file's name for `path` is the name followed by this mark and
 // six random letters or digits ("ZEMLO.ZMD.zemlo2~a8K2xQ").
 inline constexpr char kTempMark[] = ".zemlo2~";
+// A file taken out of `path` during a save is held under the name followed
+// by this mark and six random letters or digits ("ZEMLO.ZMD.zemlo2-aside~
+// a8K2xQ") until it is kept or put back; no clean-up removes it.
+inline constexpr char kAsideMark[] = ".zemlo2-aside~";
 
 // What a file is on disk at one moment: whether it is there, which file it
 // is (device and inode: a copy put in its place is another file), its size
@@ -118,6 +163,10 @@ Stamp stampOf(const QString& path);
 // even when another was put in its place meanwhile).
 Stamp stampOfOpen(int fd);
 
+// Opens `path` for reading (a descriptor, closed by the caller); -1 with
+// errno set when it cannot be.
+int openForReading(const QString& path);
+
 // Whether stamps tell a change in the folder holding `path`: false on file
 // systems whose times or file numbers do not behave as on a local disk (FAT
 // and exFAT with their 2-second times and file numbers that change at each
@@ -134,12 +183,15 @@ struct Digest {
 };
 Digest digestOf(const std::vector<QByteArray>& parts);
 // The digest of the file at `path` read now (size -1 when it cannot be
-// read), with *stamp set to the file read.
-Digest digestOfFile(const QString& path, Stamp* stamp = nullptr);
+// read), with *stamp set to the file read and *error to why it could not
+// be read (ENOENT: there is none; 0 when read).
+Digest digestOfFile(const QString& path, Stamp* stamp = nullptr, int* error = nullptr);
 
 // Removes the writer's own temporary files that a killed run left in
 // `folder` (names ending in kTempMark and six letters or digits). Returns
-// how many were removed.
+// how many were removed. A file a save had taken aside (kAsideMark) is
+// never removed: where its own name is free (the run was killed before the
+// program's file was put in), it is put back there; otherwise it stays.
 int removeStaleTemporaries(const QString& folder);
 
 // Test seam: while set, writeAtomic fails for every path whose file name
@@ -156,7 +208,9 @@ void failStepForTests(Step step);
 enum class Moment {
     BeforeCheck,  // every byte written and synced, before the check before the rename
     AfterCheck,   // between that check and the rename
-    AfterRename,  // just after the rename, before the writer looks at what it put there
+    LastLook,     // the file there taken out (exchanged, or renamed aside), before it is
+                  // compared with the one checked and before the program's file is put in
+    AfterRename,  // the program's file in place, before the writer looks at what it put there
 };
 void setMomentHookForTests(std::function<void(Moment, const QString& path)> hook);
 
@@ -165,10 +219,14 @@ void setMomentHookForTests(std::function<void(Moment, const QString& path)> hook
 // no file numbers): a file system without usable stamps.
 void distrustStampsForTests(bool distrust);
 
-// Test seam: while set, the file system has no rename that exchanges two
-// files in one step (exFAT, network shares): the writer looks at the file
-// once more and renames over it.
-void plainRenameOnlyForTests(bool plain);
+// Test seam: the renames the file system offers (all by default).
+enum class Renames {
+    Exchange,   // exchanging two files, and refusing to replace one (a local disk)
+    NoReplace,  // refusing to replace, no exchange (exFAT, network shares)
+    Link,       // neither, but hard links (NFS)
+    Plain,      // the plain rename only (FAT)
+};
+void limitRenamesForTests(Renames renames);
 
 // Test seam: while set, file times move in steps of `nanoseconds`, and a
 // stamp is racy only when taken within one step of the file's change: a
@@ -177,8 +235,20 @@ void plainRenameOnlyForTests(bool plain);
 // the file system gives them, racy within two seconds.
 void clockStepForTests(qint64 nanoseconds);
 
-// Test seam: while set, names with characters outside ASCII cannot be made
-// (a medium mounted without a Unicode character set).
-void refuseNonAsciiNamesForTests(bool refuse);
+// Test seam: while set (not 0), names with characters outside ASCII cannot
+// be made, and the file system answers `err` (EPERM, EACCES, EINVAL, ...)
+// as a medium mounted without a Unicode character set does.
+void refuseNonAsciiNamesForTests(int err);
+
+// Test seam: while set, no new name can be made in any folder (a full
+// medium): claimName, tryName, moveTo and the writer's temporary and aside
+// names fail as a full disk; a file put back under its own name is not
+// refused.
+void noNewNamesForTests(bool none);
+
+// Test seam: while set, a file named `fileName` (case-insensitively) cannot
+// be opened for reading through this layer: the open fails with `err` (a
+// file the user may not read, a failing medium).
+void failReadsForTests(const QString& fileName, int err);
 
 }  // namespace files

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 
+#include "platform/file_util.h"
 #include "platform/files.h"
 
 namespace backup {
@@ -73,13 +74,9 @@ QStringList FILES_WITH_EXT(const QString& dir, const QString& ext) {
 }
 
 QString FIND_FILE(const QString& dir, const QString& name) {
-    const QDir d(dir);
-    if (!d.exists()) return {};
-    if (QFileInfo(d.filePath(name)).isFile()) return name;
-    const QStringList names = d.entryList(QDir::Files | QDir::Hidden, QDir::Name);
-    for (const QString& n : names)
-        if (n.compare(name, Qt::CaseInsensitive) == 0) return n;
-    return {};
+    if (dir.isEmpty() || !QDir(dir).exists()) return {};
+    const QFileInfo found(fileutil::locate(dir, name));
+    return found.isFile() ? found.fileName() : QString();
 }
 
 Sizes BACKUP_SIZES(const QString& workDir, const QString& dataDir) {

@@ -37,7 +37,8 @@ QString FORMAT_BYTES(qint64 n);
 // The files of `dir` whose names end in `ext` (".ZMD"), in any letter case,
 // sorted by name.
 QStringList FILES_WITH_EXT(const QString& dir, const QString& ext);
-// The file named `name` in `dir`, matched without regard to case; an empty
+// The name of the file `name` in `dir` as the register's files are found
+// (fileutil::locate: without regard to case, of twins the newest); an empty
 // text when there is none.
 QString FIND_FILE(const QString& dir, const QString& name);
 

@@ -72,23 +72,32 @@ QString titleOf(const QString& name) {
     return name;
 }
 
+enum class Look { Same, Changed, Unreadable };
+
 // Is the file at `path` still the one `k` remembers (none, where k knows of
 // none)? A file whose stamp moved but whose content is the same (touched,
 // or copied back) is. `deep`: where stamps cannot be trusted, or the stamp
 // remembered was taken so soon after a change that an edit in the same
 // clock step would not show in it, the content decides even when the stamp
-// stayed. *seen is set to the file looked at.
-bool stillKnown(Known& k, const QString& path, bool deep, files::Stamp* seen = nullptr) {
+// stayed. *seen is set to the file looked at; Unreadable where the content
+// had to decide and the file could not be read (*readError: why).
+Look stillKnown(Known& k, const QString& path, bool deep, files::Stamp* seen = nullptr, int* readError = nullptr) {
     const files::Stamp now = files::stampOf(path);
     if (seen) *seen = now;
-    if (!now.exists || !k.stamp.exists) return now.exists == k.stamp.exists;
-    if (now == k.stamp && !(deep && (k.stamp.racy || !files::stampsTrusted(path)))) return true;
-    if (now.size != k.digest.size) return false;
+    if (!now.exists || !k.stamp.exists) return now.exists == k.stamp.exists ? Look::Same : Look::Changed;
+    if (now == k.stamp && !(deep && (k.stamp.racy || !files::stampsTrusted(path)))) return Look::Same;
+    if (now.size != k.digest.size) return Look::Changed;
     files::Stamp read;
-    if (files::digestOfFile(path, &read) != k.digest || !read.exists) return false;
+    int err = 0;
+    const files::Digest content = files::digestOfFile(path, &read, &err);
+    if (err && err != ENOENT) {
+        if (readError) *readError = err;
+        return Look::Unreadable;
+    }
+    if (content != k.digest || !read.exists) return Look::Changed;
     k.stamp = read;
     if (seen) *seen = read;
-    return true;
+    return Look::Same;
 }
 
 // What the file at `path` is now, after a read or a write.
@@ -101,26 +110,42 @@ void remember(const QString& path, const files::Stamp& stamp, const files::Diges
     g_unreadable.remove(key);
 }
 
-// Claims a free name beside `path` for a version of it: made empty, and
-// only where no file of that name exists, so that no other program (nor a
-// second save in the same second) is given it. The name carries `tag`, or
-// the ASCII tag where the file system refuses it. Empty when no name could
-// be made (files::lastFailure says why).
-QString claimBeside(const QString& path, const QString& tag, const QString& asciiTag) {
+// A name beside a register file for a version of it.
+struct Beside {
+    QString path;  // empty: none could be made (files::lastFailure says why)
+    QString tag;
+    QDateTime when;
+    int n = 1;  // 1: "<stem>_<tag>_<time>.<ext>"; n: "…_<n>.<ext>"
+};
+
+QString besidePath(const QString& path, const QString& tag, const QDateTime& when, int n) {
     const QFileInfo info(path);
-    const QDateTime now = clk::now();
+    const QString first = besideName(info.fileName(), tag, when);
+    const qsizetype dot = first.lastIndexOf(QLatin1Char('.'));
+    const QString name = n == 1 ? first : first.left(dot) + QLatin1Char('_') + QString::number(n) + first.mid(dot);
+    return QDir(info.absolutePath()).filePath(name);
+}
+
+// The first free name beside `path` for a version of it, from `from` on
+// when given. With `claim` the name is made (empty, and only where no file
+// of that name exists, so that no other program, nor a second save in the
+// same second, is given it); without, it is only found free, for a
+// question to offer. The name carries `tag`, or the ASCII tag where the
+// medium refuses it, however it says so.
+Beside findBeside(const QString& path, const QString& tag, const QString& asciiTag, bool claim, const Beside& from = {}) {
+    const bool given = !from.path.isEmpty();
+    const QDateTime when = given ? from.when : clk::now();
     for (const QString& t : {tag, asciiTag}) {
-        const QString first = besideName(info.fileName(), t, now);
-        const qsizetype dot = first.lastIndexOf(QLatin1Char('.'));
-        for (int n = 1; n < 1000; ++n) {
-            const QString name =
-                n == 1 ? first : first.left(dot) + QLatin1Char('_') + QString::number(n) + first.mid(dot);
-            const QString candidate = QDir(info.absolutePath()).filePath(name);
-            const files::Failure f = files::claimName(candidate);
-            if (f == files::Failure::None) return candidate;
+        if (given && from.tag == asciiTag && t == tag) continue;
+        files::Failure f = files::Failure::None;
+        for (int n = given && from.tag == t ? from.n : 1; n < 1000; ++n) {
+            const QString candidate = besidePath(path, t, when, n);
+            f = claim ? files::claimName(candidate) : files::tryName(candidate);
+            if (f == files::Failure::None) return {candidate, t, when, n};
             if (f != files::Failure::Exists) break;
         }
-        if (files::lastFailure() != files::Failure::BadName) return {};
+        // Every name of the tag taken: the other tag's would be no clearer.
+        if (f == files::Failure::Exists) return {};
     }
     return {};
 }
@@ -170,25 +195,52 @@ Choice ask(const QString& path, const QString& ownBeside, const QString& outside
     return a == ui::vbNo ? Choice::Replace : Choice::KeepOnDisk;
 }
 
+// What became of the program's version when a version was kept beside
+// during the save.
+enum class Kept {
+    Own,          // the file on disk stays; the program's version is the one kept
+    Outside,      // the program's version replaced the file; the one found there is kept
+    OutsideOnly,  // the one found there is kept; the program's version is not saved yet
+};
+
 // Tells the clerk at once of a version kept beside during the save (while
 // somebody can be told; the next start names it in any case).
-void tellKeptDuringSave(const QString& path, const QString& kept, bool ownKept) {
+void tellKeptDuringSave(const QString& path, const QString& kept, Kept what) {
     if (!g_ask) return;
     const QString name = QFileInfo(path).fileName();
-    ui::MsgBox(titleOf(name) +
-                   QStringLiteral("は、保存と同時にほかのプログラムやファイルのコピーで変更されました。\r") +
-                   QDir::toNativeSeparators(path) + QStringLiteral("\r\r") +
-                   (ownKept ? QStringLiteral("フォルダのファイルをそのまま残しました。このプログラムでの内容は、次の名前で保存しました。\r")
-                            : QStringLiteral("このプログラムでの内容で置き換えました。フォルダにあったファイルは、次の名前で残しました。\r")) +
-                   kIndent + QFileInfo(kept).fileName(),
+    const QString done =
+        what == Kept::Own
+            ? QStringLiteral("フォルダのファイルをそのまま残しました。このプログラムでの内容は、次の名前で保存しました。\r")
+        : what == Kept::Outside
+            ? QStringLiteral("このプログラムでの内容で置き換えました。フォルダにあったファイルは、次の名前で残しました。\r")
+            : QStringLiteral("このプログラムでの内容は、まだ保存していません。フォルダにあったファイルは、次の名前で残しました。\r");
+    ui::MsgBox(titleOf(name) + QStringLiteral("は、保存と同時にほかのプログラムやファイルのコピーで変更されました。\r") +
+                   QDir::toNativeSeparators(path) + QStringLiteral("\r\r") + done + kIndent + QFileInfo(kept).fileName(),
+               int(ui::vbOKOnly) | ui::vbExclamation, ui::kTitle);
+}
+
+// Tells the clerk that the name a question gave was taken meanwhile (by
+// another computer in the same second), and the name used instead.
+void tellNameTaken(const QString& path, const QString& kept, bool own) {
+    if (!g_ask) return;
+    ui::MsgBox(titleOf(QFileInfo(path).fileName()) +
+                   (own ? QStringLiteral("のこのプログラムでの内容は、") : QStringLiteral("のフォルダにあったファイルは、")) +
+                   QStringLiteral("お知らせした名前がほかのプログラムに使われたため、次の名前で") +
+                   (own ? QStringLiteral("保存しました。\r") : QStringLiteral("残しました。\r")) + kIndent +
+                   QFileInfo(kept).fileName(),
                int(ui::vbOKOnly) | ui::vbExclamation, ui::kTitle);
 }
 
 // Reads the file whole; *stamp is the file read.
-bool readWithStamp(const QString& path, QByteArray* out, files::Stamp* stamp) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        files::noteFailure(files::failureOf(errno));
+bool readWithStamp(const QString& path, QByteArray* out, files::Stamp* stamp, int* readError = nullptr) {
+    if (readError) *readError = 0;
+    const int fd = files::openForReading(path);
+    QFile f;
+    if (fd < 0 || !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        const int err = fd < 0 ? errno : EBADF;
+        if (fd >= 0) ::close(fd);
+        if (readError) *readError = err;
+        files::noteUnreadable(path, err);
         return false;
     }
     *stamp = files::stampOfOpen(f.handle());
@@ -201,14 +253,16 @@ bool readWithStamp(const QString& path, QByteArray* out, files::Stamp* stamp) {
         largebuf::advise(bytes.data(), size);
         const qint64 got = f.read(bytes.data(), size);
         if (got < 0) {
-            files::noteFailure(files::Failure::Medium);
+            if (readError) *readError = EIO;
+            files::noteUnreadable(path, EIO);
             return false;
         }
         bytes.truncate(qsizetype(got));
         bytes += f.readAll();  // a file that grew meanwhile is read whole
     }
     if (f.error() != QFileDevice::NoError) {
-        files::noteFailure(files::Failure::Medium);
+        if (readError) *readError = EIO;
+        files::noteUnreadable(path, EIO);
         return false;
     }
     *out = bytes;
@@ -227,6 +281,28 @@ void setModified(const QString& path, qint64 nanoseconds) {
 
 enum class Replaced { Written, ChangedOutside, Failed };
 
+// Keeps the file a save took out of `path` (at `landed`) under a name of
+// its own: a 外部変更 name, or where none can be made, a plain one
+// ("ZEMLO.ZMD.outside"); never over a file. Empty where no name could be
+// made (files::lastFailure says why).
+QString keepTakenOut(const QString& path, const QString& landed) {
+    const Beside kept = findBeside(path, kOutsideTag, kOutsideTagAscii, true);
+    // Renamed over the empty file claimed for it.
+    if (!kept.path.isEmpty() &&
+        ::rename(QFile::encodeName(landed).constData(), QFile::encodeName(kept.path).constData()) == 0)
+        return kept.path;
+    const files::Failure why = kept.path.isEmpty() ? files::lastFailure() : files::failureOf(errno);
+    unclaim(kept.path);
+    for (int n = 1; n < 100; ++n) {
+        const QString plain = path + QStringLiteral(".outside") + (n > 1 ? QString::number(n) : QString());
+        const files::Failure f = files::moveTo(landed, plain);
+        if (f == files::Failure::None) return plain;
+        if (f != files::Failure::Exists) break;
+    }
+    if (files::lastFailure() == files::Failure::Exists) files::noteFailure(why);
+    return {};
+}
+
 // Writes the program's version in `path`, where the file must still be
 // `expected` (checked again just before the rename). After the rename
 // only the file written is remembered as the program's own.
@@ -235,52 +311,64 @@ Replaced replaceChecked(const QString& path, const std::vector<QByteArray>& part
     files::Stamp written;
     QString landed;
     bool overtaken = false;
+    int unreadable = 0;
     files::WriteGuard guard;
     guard.beforeRename = [&](files::Stamp* seen) {
         Known k = expected;
-        return stillKnown(k, path, true, seen);
+        return stillKnown(k, path, true, seen, &unreadable) == Look::Same;
     };
     guard.checkedContent = &expected.digest;
     guard.writtenContent = &ours;
     guard.written = &written;
     guard.overtaken = &overtaken;
     guard.landed = &landed;
-    if (!files::writeAtomic(path, parts, guard))
-        return files::lastFailure() == files::Failure::ChangedOutside ? Replaced::ChangedOutside : Replaced::Failed;
-    remember(path, written, ours);
+    const bool ok = files::writeAtomic(path, parts, guard);
+    files::Failure why = files::lastFailure();
+    if (!ok && unreadable) {
+        files::noteUnreadable(path, unreadable);
+        return Replaced::Failed;
+    }
     if (!landed.isEmpty()) {
-        // Another file put in its place between the check and the rename:
-        // moved out whole by the rename, it is kept under a name of its own.
-        QString kept = claimBeside(path, kOutsideTag, kOutsideTagAscii);
-        if (kept.isEmpty() || ::rename(QFile::encodeName(landed).constData(), QFile::encodeName(kept).constData()) != 0) {
-            unclaim(kept);
-            kept.clear();
-            // Where no such name can be made, it takes a plain one (the
-            // temporary name would be removed at the next start); the
-            // rename never replaces a file.
-            for (int n = 1; n < 100 && kept.isEmpty(); ++n) {
-                const QString plain = path + QStringLiteral(".outside") + (n > 1 ? QString::number(n) : QString());
-                if (QFile::rename(landed, plain)) kept = plain;
+        // Another file put in its place between the check and the rename,
+        // taken out whole: kept under a name of its own. Where no name can
+        // be made, it goes back in its place and the save fails (the
+        // program's version stays owed); where even that cannot be, it
+        // stays under the name it was taken aside to, which no clean-up
+        // removes, and is named like any file kept beside.
+        QString kept = keepTakenOut(path, landed);
+        if (kept.isEmpty()) {
+            why = files::lastFailure();
+            if (ok && files::putBack(landed, path, ours) == files::Failure::None) {
+                files::noteFailure(why);
+                return Replaced::Failed;
             }
+            kept = landed;
         }
-        if (!kept.isEmpty()) {
-            noteKept(path, kept);
-            tellKeptDuringSave(path, kept, false);
+        noteKept(path, kept);
+        tellKeptDuringSave(path, kept, ok && kept != landed ? Kept::Outside : Kept::OutsideOnly);
+        if (ok && kept == landed) {
+            files::noteFailure(why);
+            return Replaced::Failed;
         }
     }
+    if (!ok) {
+        files::noteFailure(why);
+        return why == files::Failure::ChangedOutside ? Replaced::ChangedOutside : Replaced::Failed;
+    }
+    remember(path, written, ours);
     if (overtaken) {
         // Another file put in its place just after the rename: the program's
         // version goes beside it, and the table is read from that file.
         // Where it cannot go there, the save counts as failed: the table
         // stays owed, and its next save asks.
-        const QString own = claimBeside(path, kOwnTag, kOwnTagAscii);
+        const QString own = findBeside(path, kOwnTag, kOwnTagAscii, true).path;
         if (own.isEmpty() || !files::writeAtomic(own, parts)) {
             unclaim(own);
             return Replaced::Failed;
         }
         g_known[keyOf(path)].keptBeside = own;
         noteKept(path, own);
-        tellKeptDuringSave(path, own, true);
+        tellKeptDuringSave(path, own, Kept::Own);
         tableToRead(QFileInfo(path).fileName());
     }
     return Replaced::Written;
@@ -414,7 +502,9 @@ bool writeRegister(const QString& path, const QString& name, const std::vector<Q
 
     const files::Digest ours = files::digestOf(parts);
     // Each round finds the file as it is; a file changed again while the
-    // program wrote (or asked) gives another round.
+    // program wrote (or asked) gives another round. What the program knows
+    // of the file is changed only by a read or a write: a file missing for
+    // a while (a medium pulled) or unreadable is not forgotten.
     for (int round = 0; round < 8; ++round) {
         const auto it = g_known.find(key);
         const bool neverRead = it == g_known.end();
@@ -422,9 +512,17 @@ bool writeRegister(const QString& path, const QString& name, const std::vector<Q
         Known expected = neverRead ? Known{} : *it;
         // After a round that found the file changed at the last moment, the
         // content decides also where the stamps cannot tell.
-        if (stillKnown(expected, path, round > 0)) {
-            if (!neverRead) it->stamp = expected.stamp;  // touched only
-            const Replaced r = replaceChecked(path, parts, ours, expected);
+        int readError = 0;
+        const Look look = stillKnown(expected, path, round > 0, nullptr, &readError);
+        if (look == Look::Unreadable) {
+            files::noteUnreadable(path, readError);
+            return false;
+        }
+        // A file gone (deleted, or its medium pulled) leaves nothing to lose.
+        const bool gone = look == Look::Changed && !files::stampOf(path).exists;
+        if (look == Look::Same || gone) {
+            if (!neverRead && !gone) it->stamp = expected.stamp;  // touched only
+            const Replaced r = replaceChecked(path, parts, ours, gone ? Known{} : expected);
             if (r == Replaced::Written) return true;
             if (r == Replaced::Failed) return false;
             continue;
@@ -432,11 +530,11 @@ bool writeRegister(const QString& path, const QString& name, const std::vector<Q
 
         // Changed outside (or there from outside).
         files::Stamp theirStamp;
-        const files::Digest theirs = files::digestOfFile(path, &theirStamp);
-        if (!theirStamp.exists) {
-            // Gone meanwhile: nothing there to lose.
-            g_known[key] = Known{};
-            continue;
+        const files::Digest theirs = files::digestOfFile(path, &theirStamp, &readError);
+        if (readError == ENOENT) continue;  // gone meanwhile
+        if (readError) {
+            files::noteUnreadable(path, readError);
+            return false;
         }
         // What the program would write is there already.
         if (theirs == ours) {
@@ -448,10 +546,9 @@ bool writeRegister(const QString& path, const QString& name, const std::vector<Q
             tableToRead(name);
             return true;
         }
-        const QString own = claimBeside(path, kOwnTag, kOwnTagAscii);
-        if (own.isEmpty()) return false;
         if (!g_ask) {
-            if (!files::writeAtomic(own, parts)) {
+            const QString own = findBeside(path, kOwnTag, kOwnTagAscii, true).path;
+            if (own.isEmpty() || !files::writeAtomic(own, parts)) {
                 unclaim(own);
                 return false;
             }
@@ -459,18 +556,26 @@ bool writeRegister(const QString& path, const QString& name, const std::vector<Q
             noteKept(path, own);
             return true;
         }
-        const QString outside = claimBeside(path, kOutsideTag, kOutsideTagAscii);
-        if (outside.isEmpty()) {
-            unclaim(own);
+        // A file that cannot be replaced is refused before the question, and
+        // so before anything is kept beside it.
+        if (files::readOnlyAt(path)) {
+            files::noteFailure(files::Failure::ReadOnly);
             return false;
         }
+        // The names the question gives are found free now and made only
+        // after the answer: nothing is left under them while it waits.
+        const Beside ownOffered = findBeside(path, kOwnTag, kOwnTagAscii, false);
+        if (ownOffered.path.isEmpty()) return false;
+        const Beside outsideOffered = findBeside(path, kOutsideTag, kOutsideTagAscii, false);
+        if (outsideOffered.path.isEmpty()) return false;
         // The question lets events in: the known files are looked up again after it.
-        if (ask(path, own, outside, neverRead) == Choice::KeepOnDisk) {
-            unclaim(outside);
-            if (!files::writeAtomic(own, parts)) {
+        if (ask(path, ownOffered.path, outsideOffered.path, neverRead) == Choice::KeepOnDisk) {
+            const QString own = findBeside(path, kOwnTag, kOwnTagAscii, true, ownOffered).path;
+            if (own.isEmpty() || !files::writeAtomic(own, parts)) {
                 unclaim(own);
                 return false;
             }
+            if (own != ownOffered.path) tellNameTaken(path, own, true);
             Known& k = g_known[key];
             if (neverRead) k.stamp = theirStamp, k.digest = theirs;
             k.keptBeside = own;
@@ -478,23 +583,21 @@ bool writeRegister(const QString& path, const QString& name, const std::vector<Q
             tableToRead(name);
             return true;
         }
-        unclaim(own);
         // The version on disk is kept first, whole and with its time, through
         // the atomic writer (synced before the original is replaced); then the
         // next round replaces exactly that version.
         QByteArray bytes;
         files::Stamp read;
-        const bool readable = readWithStamp(path, &bytes, &read);
-        if (!readable && !files::stampOf(path).exists) {
-            // Gone during the question: nothing there to keep.
-            unclaim(outside);
-            g_known[key] = Known{};
-            continue;
+        if (!readWithStamp(path, &bytes, &read, &readError)) {
+            if (readError == ENOENT) continue;  // gone during the question: nothing there to keep
+            return false;
         }
-        if (!readable || !files::writeAtomic(outside, bytes)) {
+        const QString outside = findBeside(path, kOutsideTag, kOutsideTagAscii, true, outsideOffered).path;
+        if (outside.isEmpty() || !files::writeAtomic(outside, bytes)) {
             unclaim(outside);
             return false;
         }
+        if (outside != outsideOffered.path) tellNameTaken(path, outside, false);
         setModified(outside, read.modified);
         noteKept(path, outside);
         remember(path, read, files::digestOf({bytes}));

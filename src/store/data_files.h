@@ -23,24 +23,35 @@
 //   question gives ("ZEMLO_本プログラム_20241215-100000.ZMD"), and the table
 //   is read again from the file; いいえ first keeps the file found on disk
 //   beside it ("ZEMLO_外部変更_20241215-100000.ZMD"), then writes the
-//   program's version in its place. No version is lost either way.
+//   program's version in its place. No version is lost either way. The
+//   names are found free for the question and made only after the answer
+//   (a name taken meanwhile gives the next one, and the clerk is told). A
+//   read-only file is refused before the question.
 // - While nobody can be asked (the end of the program), the file on disk
 //   stays and the program's version is written beside it; keptWhileUnasked
 //   lists them for the next start to tell.
 // - A file put in place (or edited in place, even with its old time put
-//   back) between the last check and the rename is moved out by the rename
-//   itself, where the file system exchanges two files in one step, found
-//   by its content and kept beside as 外部変更; where it cannot, one more
-//   look just before the plain rename finds a file put in place, and the
-//   clerk is asked. A file put in place or edited just after the rename is
-//   not taken for the program's own (its identity, time and content are
-//   compared with the file written): the program's version is kept beside
-//   as 本プログラム and the table read again. The clerk is told at once.
+//   back) between the last check and the rename is taken out whole by the
+//   writer (files::writeAtomic: exchanged out, or renamed aside before the
+//   program's file goes in by a rename that never replaces), found by its
+//   content and kept beside as 外部変更. One put in the name while it was
+//   empty stays, and the clerk is asked. A file put in place or edited
+//   just after the rename is not taken for the program's own (its
+//   identity, time and content are compared with the file written): the
+//   program's version is kept beside as 本プログラム and the table read
+//   again. The clerk is told at once. A version taken out that can be kept
+//   under no name (a full medium) goes back in its place and the save
+//   fails; where even that cannot be, it stays under the writer's aside
+//   name, which no clean-up removes, and is named like any file kept.
+// - A file that cannot be read where its content must decide is refused
+//   with that reason, naming the file; what the program knew of it stays.
+//   So does what it knew of a file gone for a while (a medium pulled).
 //
 // The names kept beside are made only where no file of that name exists
 // (the next free one "…_2.ZMD" otherwise), so two programs on one folder
 // never write over each other's; where the file system refuses the
-// Japanese name, "ZEMLO_OWN_…" and "ZEMLO_OUTSIDE_…" are used. Every file
+// Japanese name (however it says so), "ZEMLO_OWN_…" and "ZEMLO_OUTSIDE_…"
+// are used. Every file
 // kept beside is handed to the kept-file handler at once, for the next
 // start to name.
 //

@@ -33,6 +33,23 @@ void put(const QString& path, const QByteArray& data) {
 
 QStringList entries(const QString& dir) { return QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
 
+// The check of a save that expects the file `checked` in `path` (by its
+// stamp), with what else the caller tells the writer.
+files::WriteGuard guardFor(const QString& path, const files::Stamp& checked) {
+    files::WriteGuard guard;
+    guard.beforeRename = [path, checked](files::Stamp* seen) {
+        *seen = files::stampOf(path);
+        return seen->sameFile(checked);
+    };
+    return guard;
+}
+
+// Another computer renames its version in as `path`.
+void landOutside(const QString& path, const QByteArray& bytes) {
+    put(path + ".copy", bytes);
+    ASSERT_EQ(::rename(QFile::encodeName(path + ".copy").constData(), QFile::encodeName(path).constData()), 0);
+}
+
 class Files : public ::testing::Test {
 protected:
     void TearDown() override {
@@ -152,9 +169,10 @@ TEST_F(Files, AReadOnlyFileOrFolderIsNotWrittenAndSaysWhy) {
 }
 
 TEST_F(Files, EveryFailureKindHasTheClerksWords) {
-    const files::Failure kinds[] = {files::Failure::DiskFull, files::Failure::ReadOnly, files::Failure::NoFolder,
-                                    files::Failure::BadName,  files::Failure::Medium,   files::Failure::ChangedOutside,
-                                    files::Failure::Exists,   files::Failure::Other};
+    const files::Failure kinds[] = {files::Failure::DiskFull, files::Failure::ReadOnly,       files::Failure::Denied,
+                                    files::Failure::NoFolder, files::Failure::BadName,        files::Failure::Medium,
+                                    files::Failure::ChangedOutside, files::Failure::Exists,   files::Failure::Unreadable,
+                                    files::Failure::Other};
     QStringList seen;
     for (files::Failure f : kinds) {
         const QString text = files::failureText(f);
@@ -164,9 +182,17 @@ TEST_F(Files, EveryFailureKindHasTheClerksWords) {
     }
     EXPECT_EQ(files::failureOf(ENOSPC), files::Failure::DiskFull);
     EXPECT_EQ(files::failureOf(EROFS), files::Failure::ReadOnly);
+    // Refused permission is not a read-only medium.
+    EXPECT_EQ(files::failureOf(EACCES), files::Failure::Denied);
+    EXPECT_EQ(files::failureOf(EPERM), files::Failure::Denied);
     EXPECT_EQ(files::failureOf(ENOENT), files::Failure::NoFolder);
     EXPECT_EQ(files::failureOf(EILSEQ), files::Failure::BadName);
     EXPECT_EQ(files::failureOf(EIO), files::Failure::Medium);
+
+    // A file that cannot be read: named, with the system's reason.
+    files::noteUnreadable(QStringLiteral("/data/ZEMLO.ZMD"), EACCES);
+    EXPECT_EQ(files::withReason(QStringLiteral("x")),
+              QStringLiteral("x\r（理由：ZEMLO.ZMDを読めません。ファイルまたはフォルダを使う権限がありません）"));
 }
 
 // The check just before the rename, and the rename that replaces only the
@@ -174,26 +200,17 @@ TEST_F(Files, EveryFailureKindHasTheClerksWords) {
 // lost, and never taken for the program's own.
 TEST_F(Files, AnOutsideWriteDuringTheSaveIsNeverLost) {
     const QString path = dir.filePath("ZEMLO.ZMD");
-    auto landOutside = [&](const QByteArray& bytes) {
-        put(path + ".copy", bytes);
-        ASSERT_TRUE(QFile::remove(path) || !QFileInfo::exists(path));
-        ASSERT_TRUE(QFile::rename(path + ".copy", path));
-    };
     for (files::Moment when : {files::Moment::BeforeCheck, files::Moment::AfterCheck, files::Moment::AfterRename}) {
         SCOPED_TRACE(int(when));
         for (const QString& n : entries(dir.path())) QFile::remove(dir.filePath(n));
         put(path, "program's old");
         const files::Stamp old = files::stampOf(path);
         files::setMomentHookForTests([&](files::Moment m, const QString&) {
-            if (m == when) landOutside("outside");
+            if (m == when) landOutside(path, "outside");
         });
         files::Stamp written;
         QString landed;
-        files::WriteGuard guard;
-        guard.beforeRename = [&](files::Stamp* seen) {
-            *seen = files::stampOf(path);
-            return seen->sameFile(old);
-        };
+        files::WriteGuard guard = guardFor(path, old);
         guard.written = &written;
         guard.landed = &landed;
         const bool ok = files::writeAtomic(path, {"program's ", "new"}, guard);
@@ -224,7 +241,7 @@ TEST_F(Files, AnOutsideWriteDuringTheSaveIsNeverLost) {
     // Where the check found no file, a file put there meanwhile stays.
     for (const QString& n : entries(dir.path())) QFile::remove(dir.filePath(n));
     files::setMomentHookForTests([&](files::Moment m, const QString&) {
-        if (m == files::Moment::AfterCheck) landOutside("outside");
+        if (m == files::Moment::AfterCheck) landOutside(path, "outside");
     });
     files::WriteGuard none;
     none.beforeRename = [&](files::Stamp* seen) {
@@ -277,11 +294,7 @@ TEST_F(Files, AnEditInPlaceAroundTheRenameIsNeverTakenForAnotherFile) {
         files::Stamp written;
         QString landed;
         bool overtaken = false;
-        files::WriteGuard guard;
-        guard.beforeRename = [&](files::Stamp* seen) {
-            *seen = files::stampOf(path);
-            return seen->sameFile(checked);
-        };
+        files::WriteGuard guard = guardFor(path, checked);
         guard.checkedContent = &oldContent;
         guard.writtenContent = &ourContent;
         guard.written = &written;
@@ -305,34 +318,93 @@ TEST_F(Files, AnEditInPlaceAroundTheRenameIsNeverTakenForAnotherFile) {
     }
 }
 
-// Where the file system cannot exchange two files in one rename (exFAT, a
-// network share), one more look just before the plain rename sees a file
-// put in place after the check: nothing is replaced.
-TEST_F(Files, WithoutAnExchangeRenameAFileLandingAfterTheCheckIsNotReplaced) {
+// Where the file system cannot exchange two files in one rename (exFAT and
+// network shares with a rename that refuses to replace, NFS with hard
+// links, FAT with neither), the file there is taken aside before the
+// program's is put in: a copy put in place after the check is taken out
+// whole and handed over to be kept (under a name no clean-up removes); one
+// renamed in during the last look (while the file taken aside is compared)
+// stays, and the program's file is not put in.
+TEST_F(Files, WithoutAnExchangeRenameNoFileLandingAtTheLastMomentsIsReplaced) {
     const QString path = dir.filePath("ZEMLO.ZMD");
-    files::plainRenameOnlyForTests(true);
-    put(path, "program's old");
-    const files::Stamp checked = files::stampOf(path);
-    files::setMomentHookForTests([&](files::Moment m, const QString&) {
-        if (m != files::Moment::AfterCheck) return;
-        put(path + ".copy", "outside");
-        ASSERT_TRUE(QFile::remove(path));
-        ASSERT_TRUE(QFile::rename(path + ".copy", path));
-    });
-    QString landed;
-    files::WriteGuard guard;
-    guard.beforeRename = [&](files::Stamp* seen) {
-        *seen = files::stampOf(path);
-        return seen->sameFile(checked);
-    };
-    guard.landed = &landed;
-    EXPECT_FALSE(files::writeAtomic(path, {"program's new"}, guard));
-    files::plainRenameOnlyForTests(false);
-    files::setMomentHookForTests({});
-    EXPECT_EQ(files::lastFailure(), files::Failure::ChangedOutside);
-    EXPECT_EQ(get(path), QByteArray("outside"));
-    EXPECT_TRUE(landed.isEmpty());
-    EXPECT_EQ(entries(dir.path()), QStringList{"ZEMLO.ZMD"});
+    const files::Digest oldContent = files::digestOf({"program's old"});
+    for (files::Renames renames : {files::Renames::NoReplace, files::Renames::Link, files::Renames::Plain}) {
+        for (files::Moment when : {files::Moment::AfterCheck, files::Moment::LastLook}) {
+            SCOPED_TRACE("renames " + std::to_string(int(renames)) + ", moment " + std::to_string(int(when)));
+            for (const QString& n : entries(dir.path())) QFile::remove(dir.filePath(n));
+            files::limitRenamesForTests(renames);
+            put(path, "program's old");
+            const files::Stamp checked = files::stampOf(path);
+            bool landed = false;
+            files::setMomentHookForTests([&](files::Moment m, const QString&) {
+                if (m != when || landed) return;
+                landed = true;
+                landOutside(path, "outside");
+            });
+            QString aside;
+            files::Stamp written;
+            files::WriteGuard guard = guardFor(path, checked);
+            guard.checkedContent = &oldContent;
+            guard.landed = &aside;
+            guard.written = &written;
+            const bool ok = files::writeAtomic(path, {"program's new"}, guard);
+            files::setMomentHookForTests({});
+            files::limitRenamesForTests(files::Renames::Exchange);
+            ASSERT_TRUE(landed);
+            if (when == files::Moment::AfterCheck) {
+                ASSERT_TRUE(ok);
+                EXPECT_EQ(get(path), QByteArray("program's new"));
+                EXPECT_TRUE(files::stampOf(path).sameFile(written));
+                ASSERT_TRUE(QFileInfo(aside).fileName().startsWith(QStringLiteral("ZEMLO.ZMD") + files::kAsideMark));
+                EXPECT_EQ(get(aside), QByteArray("outside"));
+                EXPECT_EQ(entries(dir.path()), (QStringList{"ZEMLO.ZMD", QFileInfo(aside).fileName()}));
+                // Never removed as a temporary; put back by putBack.
+                files::removeStaleTemporaries(dir.path());
+                EXPECT_EQ(get(aside), QByteArray("outside"));
+                EXPECT_EQ(files::putBack(aside, path, files::digestOf({"program's new"})), files::Failure::None);
+                EXPECT_EQ(get(path), QByteArray("outside"));
+            } else {
+                EXPECT_FALSE(ok);
+                EXPECT_EQ(files::lastFailure(), files::Failure::ChangedOutside);
+                EXPECT_EQ(get(path), QByteArray("outside"));
+                EXPECT_TRUE(aside.isEmpty());  // the file taken aside was the one checked
+            }
+            EXPECT_EQ(entries(dir.path()), QStringList{"ZEMLO.ZMD"});
+        }
+    }
+}
+
+// A version taken out during the save that can be held under no name (a
+// full medium) is never left under the temporary name, which the next
+// start removes: with the exchange rename it is exchanged back at once,
+// without it it is never taken aside; the write fails.
+TEST_F(Files, AVersionTakenOutThatCannotBeHeldGoesBackInItsPlace) {
+    const QString path = dir.filePath("ZEMLO.ZMD");
+    const files::Digest oldContent = files::digestOf({"program's old"});
+    for (files::Renames renames : {files::Renames::Exchange, files::Renames::NoReplace}) {
+        SCOPED_TRACE(int(renames));
+        for (const QString& n : entries(dir.path())) QFile::remove(dir.filePath(n));
+        files::limitRenamesForTests(renames);
+        put(path, "program's old");
+        const files::Stamp checked = files::stampOf(path);
+        files::setMomentHookForTests([&](files::Moment m, const QString&) {
+            if (m != files::Moment::AfterCheck) return;
+            landOutside(path, "outside");
+            files::noNewNamesForTests(true);
+        });
+        QString aside;
+        files::WriteGuard guard = guardFor(path, checked);
+        guard.checkedContent = &oldContent;
+        guard.landed = &aside;
+        EXPECT_FALSE(files::writeAtomic(path, {"program's new"}, guard));
+        EXPECT_EQ(files::lastFailure(), files::Failure::DiskFull);
+        files::setMomentHookForTests({});
+        files::noNewNamesForTests(false);
+        files::limitRenamesForTests(files::Renames::Exchange);
+        EXPECT_EQ(get(path), QByteArray("outside"));
+        EXPECT_TRUE(aside.isEmpty());
+        EXPECT_EQ(entries(dir.path()), QStringList{"ZEMLO.ZMD"});
+    }
 }
 
 TEST_F(Files, ANameIsClaimedOnlyWhereNoFileHasIt) {
@@ -343,11 +415,28 @@ TEST_F(Files, ANameIsClaimedOnlyWhereNoFileHasIt) {
     EXPECT_EQ(files::claimName(path), files::Failure::Exists);
     EXPECT_EQ(get(path), QByteArray("the other computer's version"));
 
-    files::refuseNonAsciiNamesForTests(true);
-    EXPECT_EQ(files::claimName(dir.filePath("ZEMLO_外部変更_1.ZMD")), files::Failure::BadName);
-    EXPECT_FALSE(files::writeAtomic(dir.filePath("理科室.ZME"), "1,"));
-    EXPECT_EQ(files::lastFailure(), files::Failure::BadName);
-    EXPECT_EQ(files::claimName(dir.filePath("ZEMLO_OUTSIDE_1.ZMD")), files::Failure::None);
+    EXPECT_EQ(files::tryName(path), files::Failure::Exists);
+    EXPECT_EQ(files::tryName(dir.filePath("ZEMLO_外部変更_20261212-052845.ZMD")), files::Failure::None);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("ZEMLO_外部変更_20261212-052845.ZMD")));
+
+    // A medium that refuses Japanese names, however it says so: the name is
+    // what it refuses (never "read-only"); a plain ASCII name is made.
+    for (int err : {EPERM, EACCES, EINVAL}) {
+        SCOPED_TRACE(err);
+        files::refuseNonAsciiNamesForTests(err);
+        EXPECT_EQ(files::claimName(dir.filePath("ZEMLO_外部変更_1.ZMD")), files::Failure::BadName);
+        EXPECT_EQ(files::tryName(dir.filePath("ZEMLO_外部変更_1.ZMD")), files::Failure::BadName);
+        EXPECT_FALSE(files::writeAtomic(dir.filePath("理科室.ZME"), "1,"));
+        EXPECT_EQ(files::lastFailure(), files::Failure::BadName);
+        EXPECT_EQ(files::claimName(dir.filePath("ZEMLO_OUTSIDE_1.ZMD")), files::Failure::None);
+        QFile::remove(dir.filePath("ZEMLO_OUTSIDE_1.ZMD"));
+    }
+    // Where no name at all can be made, the system's refusal is the reason.
+    files::noNewNamesForTests(true);
+    EXPECT_EQ(files::claimName(dir.filePath("ZEMLO_外部変更_1.ZMD")), files::Failure::DiskFull);
+    files::noNewNamesForTests(false);
+    files::refuseNonAsciiNamesForTests(0);
+    EXPECT_EQ(entries(dir.path()), QStringList{QFileInfo(path).fileName()});
 }
 
 TEST_F(Files, TheDigestDependsOnTheContentNotOnItsParts) {
@@ -380,15 +469,22 @@ TEST_F(Files, StampsAreTrustedOnALocalDiskOnly) {
     EXPECT_EQ(s.modified % 2000000000, 0);
 }
 
+// A file a save took aside is never removed: put back where its name is
+// free (a save cut short before the program's file was put in), left where
+// it is otherwise.
 TEST_F(Files, RemovesOnlyItsOwnStaleTemporaries) {
     const QStringList own = {"ZEMLO.ZMD.zemlo2~a8K2xQ", "ETC.ZMD.zemlo2~000000", "ZEMLO2.SEW.zemlo2~Zz9Zz9"};
     const QStringList others = {"ZEMLO.ZMD",        "ZEMLO.ZMD.backup",       "ZEMLO.ZMD.zemlo2~a8K2x",
-                                "ZEMLO.ZMD.zemlo2~a8K2xQ7", "ZEMLO.ZMD.zemlo2~a8K-xQ", "memo.txt"};
+                                "ZEMLO.ZMD.zemlo2~a8K2xQ7", "ZEMLO.ZMD.zemlo2~a8K-xQ", "memo.txt",
+                                "ZEMLO.ZMD.zemlo2-aside~b7Hq2Z"};
     for (const QString& n : own + others) put(dir.filePath(n), "x");
+    put(dir.filePath("KUBUN.ZMD.zemlo2-aside~Qx2K8a"), "the master taken aside");
     EXPECT_EQ(files::removeStaleTemporaries(dir.path()), 3);
     QStringList left = others;
+    left << "KUBUN.ZMD";
     left.sort();
     EXPECT_EQ(entries(dir.path()), left);
+    EXPECT_EQ(get(dir.filePath("KUBUN.ZMD")), QByteArray("the master taken aside"));
     EXPECT_EQ(files::removeStaleTemporaries(QString()), 0);
 }
 

@@ -7,6 +7,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/drives.h"
@@ -91,8 +93,15 @@ TEST_F(Seams, ResetAllPutsEverySeamBackAsTheProgramStarts) {
          }},
         {"distrusted stamps", [] { files::distrustStampsForTests(true); },
          [&] { return files::stampsTrusted(folder) == trustedAtStart; }},
-        {"names refused", [] { files::refuseNonAsciiNamesForTests(true); },
+        {"names refused", [] { files::refuseNonAsciiNamesForTests(EINVAL); },
          [&] { return writes(folder + QStringLiteral("/備品.ZMD")); }},
+        {"no new names", [] { files::noNewNamesForTests(true); },
+         [&] { return files::tryName(folder + QStringLiteral("/NEW.ZMD")) == files::Failure::None; }},
+        {"reads refused", [] { files::failReadsForTests(QStringLiteral("READ.ZMD"), EACCES); },
+         [&] {
+             if (!writes(folder + QStringLiteral("/READ.ZMD"))) return false;
+             return files::digestOfFile(folder + QStringLiteral("/READ.ZMD")).size == 1;
+         }},
         {"pane texts recorded", [] { Pane::setRecordTextsForTests(true); },
          [] {
              Pane pane;

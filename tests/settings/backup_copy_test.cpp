@@ -137,6 +137,21 @@ TEST_F(BackupCopy, RestoreOverAFileInAnotherLetterCaseReplacesThatFile) {
     EXPECT_FALSE(QFile::exists(data.filePath("ETC.ZMD")));
 }
 
+// Twins whose names differ only in letter case: the restore replaces the one
+// the program reads and saves (the newer), and leaves the other as it is.
+TEST_F(BackupCopy, RestoreOverTwinsReplacesTheFileTheProgramReads) {
+    ASSERT_EQ(backup::BACKUP_COPY(media.path(), work.path(), data.path(), today, never).end, backup::End::Completed);
+    put(data.filePath("etc.zmd"), "newer names");
+    put(data.filePath("ETC.ZMD"), "older names");
+    QFile older(data.filePath("ETC.ZMD"));
+    ASSERT_TRUE(older.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(older.setFileTime(stamp, QFileDevice::FileModificationTime));
+    older.close();
+    ASSERT_EQ(backup::RESTORE_COPY(media.path(), work.path(), data.path(), today, never).end, backup::End::Completed);
+    EXPECT_EQ(get(data.filePath("etc.zmd")), "names");
+    EXPECT_EQ(get(data.filePath("ETC.ZMD")), "older names");
+}
+
 TEST_F(BackupCopy, StopEndsBeforeTheNextFileAndKeepsWhatWasCopied) {
     int calls = 0;
     // First yield after showing, then the one before the data files, then one per file.

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <array>
+
 #include <cstdio>
 #include <fcntl.h>
 #include <random>
@@ -75,13 +77,19 @@ TEST_F(OutsideStress, NoVersionIsLost) {
         QStringList keptLines;
         store::setKeptHandler([&](const QString& line) { keptLines << line; });
 
-        const bool distrust = chance(25), plain = chance(25), coarse = chance(20), ascii = chance(10);
+        const bool distrust = chance(25), coarse = chance(20), ascii = chance(10);
+        // Half the sequences on a file system without the exchange rename:
+        // with a rename that refuses to replace, with hard links only, or
+        // with the plain rename only.
+        const std::array<files::Renames, 3> without = {files::Renames::NoReplace, files::Renames::Link,
+                                                       files::Renames::Plain};
+        const files::Renames renames = chance(50) ? files::Renames::Exchange : without[rng() % 3];
         files::distrustStampsForTests(distrust);
-        files::plainRenameOnlyForTests(plain);
+        files::limitRenamesForTests(renames);
         files::clockStepForTests(coarse ? qint64(86400) * 1000000000 : 0);
-        files::refuseNonAsciiNamesForTests(ascii);
-        const std::string mode = "seq " + std::to_string(seq) + (distrust ? " distrust" : "") +
-                                 (plain ? " plain" : "") + (coarse ? " coarse" : "") + (ascii ? " ascii" : "");
+        files::refuseNonAsciiNamesForTests(ascii ? EPERM : 0);
+        const std::string mode = "seq " + std::to_string(seq) + (distrust ? " distrust" : "") + " renames " +
+                                 std::to_string(int(renames)) + (coarse ? " coarse" : "") + (ascii ? " ascii" : "");
         SCOPED_TRACE(mode);
 
         const QString name = QStringLiteral("ETC.ZMD");
@@ -136,7 +144,7 @@ TEST_F(OutsideStress, NoVersionIsLost) {
                 // A change of the program, saved; sometimes with an outside
                 // write landing at a moment of the save.
                 program = newP();
-                int landAt = chance(40) ? int(rng() % 3) : -1;
+                int landAt = chance(40) ? int(rng() % 4) : -1;
                 files::setMomentHookForTests([&](files::Moment m, const QString& target) {
                     if (landAt < 0 || int(m) != landAt || QFileInfo(target).fileName() != name) return;
                     landAt = -1;
@@ -183,9 +191,9 @@ TEST_F(OutsideStress, NoVersionIsLost) {
             log << QStringLiteral("end save %1").arg(QString::fromLatin1(program.trimmed()));
         }
         files::distrustStampsForTests(false);
-        files::plainRenameOnlyForTests(false);
+        files::limitRenamesForTests(files::Renames::Exchange);
         files::clockStepForTests(0);
-        files::refuseNonAsciiNamesForTests(false);
+        files::refuseNonAsciiNamesForTests(0);
 
         QSet<QByteArray> onDisk;
         for (const QString& n : dir.entryList(QDir::Files)) {

@@ -153,16 +153,15 @@ protected:
     }
     // Puts `bytes` in the file's place as the outside change `how` does.
     static void changeOutside(const QString& file, const QByteArray& bytes, Outside how) {
+        if (how == Outside::CopiedIn) {  // also where there is no file at that moment
+            const QString copy = file + QStringLiteral(".copy");
+            writeBytes(copy, bytes);
+            ASSERT_EQ(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(file).constData()), 0);
+            return;
+        }
         const QDateTime before = QFileInfo(file).lastModified();
         struct stat st {};
         ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
-        if (how == Outside::CopiedIn) {
-            const QString copy = file + QStringLiteral(".copy");
-            writeBytes(copy, bytes);
-            QFile::remove(file);
-            ASSERT_TRUE(QFile::rename(copy, file));
-            return;
-        }
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));  // in place: the same file on disk
         ASSERT_EQ(f.write(bytes), bytes.size());
@@ -336,7 +335,8 @@ TEST_F(OutsideChange, AWriteLandingDuringTheSaveLosesNoVersion) {
 
 // An edit in place landing during the save (an editor saving into the file,
 // cp -p onto it), and a copy landing where the file system cannot exchange
-// two files in one rename: no version is lost, and the clerk hears of it at
+// two files in one rename (a shared folder, exFAT, FAT), also during the
+// last look of the save: no version is lost, and the clerk hears of it at
 // once or at the next save.
 TEST_F(OutsideChange, AnEditInPlaceOrOnAShareLandingDuringTheSaveLosesNoVersion) {
     enum class Then { ToldAtOnceKeptOutside, ToldAtOnceKeptOwn, Asked };
@@ -344,21 +344,30 @@ TEST_F(OutsideChange, AnEditInPlaceOrOnAShareLandingDuringTheSaveLosesNoVersion)
         const char* what;
         files::Moment when;
         Outside how;
-        bool plainRename;
+        files::Renames renames;
         bool distrust;  // no usable stamps
         Then then;
     };
+    using R = files::Renames;
     const Case cases[] = {
-        {"just before the rename, its old time put back", files::Moment::AfterCheck, Outside::RestoredOldTime, false,
+        {"just before the rename, its old time put back", files::Moment::AfterCheck, Outside::RestoredOldTime,
+         R::Exchange, false, Then::ToldAtOnceKeptOutside},
+        {"just after the rename, in a later clock step", files::Moment::AfterRename, Outside::SameSizeNewTime,
+         R::Exchange, false, Then::ToldAtOnceKeptOwn},
+        {"just after the rename, in the same clock step", files::Moment::AfterRename, Outside::RestoredOldTime,
+         R::Exchange, false, Then::ToldAtOnceKeptOwn},
+        {"a copy at the last look, over the program's file just exchanged in", files::Moment::LastLook,
+         Outside::CopiedIn, R::Exchange, false, Then::ToldAtOnceKeptOwn},
+        {"a copy just before the rename, no exchange rename", files::Moment::AfterCheck, Outside::CopiedIn,
+         R::NoReplace, false, Then::ToldAtOnceKeptOutside},
+        {"a copy just before the rename, hard links only", files::Moment::AfterCheck, Outside::CopiedIn, R::Link,
          false, Then::ToldAtOnceKeptOutside},
-        {"just after the rename, in a later clock step", files::Moment::AfterRename, Outside::SameSizeNewTime, false,
-         false, Then::ToldAtOnceKeptOwn},
-        {"just after the rename, in the same clock step", files::Moment::AfterRename, Outside::RestoredOldTime, false,
-         false, Then::ToldAtOnceKeptOwn},
-        {"a copy just before the rename, no exchange rename", files::Moment::AfterCheck, Outside::CopiedIn, true, false,
-         Then::Asked},
         {"just before the rename, its old time put back, no exchange rename nor usable stamps",
-         files::Moment::AfterCheck, Outside::RestoredOldTime, true, true, Then::Asked},
+         files::Moment::AfterCheck, Outside::RestoredOldTime, R::NoReplace, true, Then::ToldAtOnceKeptOutside},
+        {"a copy renamed in during the last look, no exchange rename", files::Moment::LastLook, Outside::CopiedIn,
+         R::NoReplace, false, Then::Asked},
+        {"a copy renamed in during the last look, plain rename only, no usable stamps", files::Moment::LastLook,
+         Outside::CopiedIn, R::Plain, true, Then::Asked},
     };
     for (const RegisterFile& f : kFiles) {
         for (const Case& c : cases) {
@@ -367,7 +376,7 @@ TEST_F(OutsideChange, AnEditInPlaceOrOnAShareLandingDuringTheSaveLosesNoVersion)
             clearData();
             files::distrustStampsForTests(c.distrust);
             f.save(1);
-            files::plainRenameOnlyForTests(c.plainRename);
+            files::limitRenamesForTests(c.renames);
             bool landed = false;
             files::setMomentHookForTests([&](files::Moment m, const QString& target) {
                 if (landed || m != c.when || QFileInfo(target).fileName() != QString::fromUtf8(f.name)) return;
@@ -381,7 +390,7 @@ TEST_F(OutsideChange, AnEditInPlaceOrOnAShareLandingDuringTheSaveLosesNoVersion)
                 msg.expect(title + QStringLiteral("は、保存と同時に"));
             f.save(2);
             files::setMomentHookForTests({});
-            files::plainRenameOnlyForTests(false);
+            files::limitRenamesForTests(files::Renames::Exchange);
             files::distrustStampsForTests(false);
             ASSERT_TRUE(landed);
             EXPECT_TRUE(msg.done());
@@ -399,9 +408,65 @@ TEST_F(OutsideChange, AnEditInPlaceOrOnAShareLandingDuringTheSaveLosesNoVersion)
                     EXPECT_EQ(TABLES_TO_READ, f.table);
                     break;
             }
-            EXPECT_EQ(QDir(DATA_DIR).entryList(QDir::Files).filter(QStringLiteral(".zemlo2~")), QStringList());
+            EXPECT_EQ(QDir(DATA_DIR).entryList(QDir::Files).filter(QStringLiteral(".zemlo2")), QStringList());
             msg.clear();
         }
+    }
+}
+
+// A version taken out during the save that cannot be kept beside (no name
+// can be made: a full stick) goes back in its place, and the save fails
+// with the reason: the program's version stays owed (handed to the refused
+// handler), nothing is left under a temporary name, and the next save,
+// once names can be made, asks about that version.
+TEST_F(OutsideChange, AVersionTakenOutThatCannotBeKeptGoesBackAndTheSaveFails) {
+    const RegisterFile& f = kFiles[3];  // ETC.ZMD
+    struct Case {
+        const char* what;
+        files::Renames renames;
+        files::Moment full;  // when the medium is full (the version landed just after the check)
+    };
+    const Case cases[] = {
+        {"exchange rename", files::Renames::Exchange, files::Moment::AfterCheck},
+        {"exchange rename, full once it is held aside", files::Renames::Exchange, files::Moment::AfterRename},
+        {"no exchange rename, full before the file is taken aside", files::Renames::NoReplace, files::Moment::AfterCheck},
+        {"no exchange rename, full once it is taken aside", files::Renames::NoReplace, files::Moment::LastLook},
+        {"plain rename only, full once it is taken aside", files::Renames::Plain, files::Moment::LastLook},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray outside = bytesOf(f, 9), ours = bytesOf(f, 2);
+        clearData();
+        f.save(1);
+        std::vector<std::vector<QByteArray>> refused;
+        store::setRefusedHandler([&](const QString&, const std::vector<QByteArray>& parts) { refused.push_back(parts); });
+        files::limitRenamesForTests(c.renames);
+        files::setMomentHookForTests([&](files::Moment m, const QString& target) {
+            if (target != path(f)) return;
+            if (m == files::Moment::AfterCheck) changeOutside(path(f), outside, Outside::CopiedIn);
+            if (m == c.full) files::noNewNamesForTests(true);
+        });
+        EXPECT_FALSE(store::writeFile(DATA_DIR, QString::fromUtf8(f.name), ours));
+        EXPECT_EQ(files::lastFailure(), files::Failure::DiskFull);
+        files::setMomentHookForTests({});
+        files::noNewNamesForTests(false);
+        files::limitRenamesForTests(files::Renames::Exchange);
+        EXPECT_EQ(readBytes(path(f)), outside);
+        EXPECT_EQ(QDir(DATA_DIR).entryList(QDir::Files).filter(QStringLiteral("ETC")), QStringList{"ETC.ZMD"});
+        ASSERT_EQ(refused.size(), 1u);
+        EXPECT_EQ(refused[0], std::vector<QByteArray>{ours});
+        EXPECT_TRUE(kept_.isEmpty());
+
+        // Names can be made again: the version is asked about, and kept.
+        msg.expect(QStringLiteral("項目データ（ETC.ZMD）は、このプログラムが読み込んだ後に"), ui::vbNo);
+        EXPECT_TRUE(store::writeFile(DATA_DIR, QString::fromUtf8(f.name), ours));
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(readBytes(path(f)), ours);
+        EXPECT_EQ(readBytes(beside(f, "外部変更")), outside);
+        ASSERT_EQ(refused.size(), 2u);
+        EXPECT_TRUE(refused[1].empty());
+        store::setRefusedHandler({});
+        msg.clear();
     }
 }
 
@@ -437,68 +502,94 @@ TEST_F(OutsideChange, AVersionTakenOutByTheRenameKeepsAPlainNameWhereNoKeptNameI
 
 // Two programs on one folder keeping versions in the same second: a name
 // already taken (by the other computer) is never written over; the next
-// free one is used, and is the name the question gives.
+// free one is used. Taken before the question, that is the name the
+// question gives. The names the question gives are made only after the
+// answer (none is there while it waits, so a power cut then leaves no empty
+// file under a kept name); one taken while it waits gives the next, and the
+// clerk is told which.
 TEST_F(OutsideChange, NamesKeptBesideAreNeverReused) {
     const RegisterFile& f = kFiles[3];  // ETC.ZMD
-    for (int answer : {ui::vbYes, ui::vbNo}) {
-        SCOPED_TRACE(answer == ui::vbYes ? "はい" : "いいえ");
-        clearData();
-        f.save(1);
-        changeOutside(path(f), bytesOf(f, 9), Outside::CopiedIn);
-        // What the other computer kept a moment ago, under this second's names.
-        writeBytes(beside(f, "本プログラム"), "the other computer's own version");
-        writeBytes(beside(f, "外部変更"), "the version the other computer found");
-        const QString own2 = dataPath("ETC_本プログラム_" + fixedNow().toString("yyyyMMdd-HHmmss") + "_2.ZMD");
-        const QString outside2 = dataPath("ETC_外部変更_" + fixedNow().toString("yyyyMMdd-HHmmss") + "_2.ZMD");
-        msg.expect(QStringLiteral("項目データ（ETC.ZMD）は、このプログラムが読み込んだ後に"), answer);
-        f.save(2);
-        ASSERT_TRUE(msg.done());
-        EXPECT_TRUE(msg.lastBox().text.contains(QFileInfo(own2).fileName()));
-        EXPECT_TRUE(msg.lastBox().text.contains(QFileInfo(outside2).fileName()));
-        EXPECT_EQ(readBytes(beside(f, "本プログラム")), QByteArray("the other computer's own version"));
-        EXPECT_EQ(readBytes(beside(f, "外部変更")), QByteArray("the version the other computer found"));
-        if (answer == ui::vbYes) {
-            EXPECT_EQ(readBytes(own2), bytesOf(f, 2));
-            EXPECT_FALSE(QFileInfo::exists(outside2));  // the name claimed for the other answer is given back
-        } else {
-            EXPECT_EQ(readBytes(outside2), bytesOf(f, 9));
-            EXPECT_EQ(readBytes(path(f)), bytesOf(f, 2));
-            EXPECT_FALSE(QFileInfo::exists(own2));
+    const QString own = beside(f, "本プログラム"), theirs = beside(f, "外部変更");
+    const auto second = [](const QString& p) { return p.left(p.size() - 4) + QStringLiteral("_2.ZMD"); };
+    for (bool whileAsked : {false, true}) {
+        for (int answer : {ui::vbYes, ui::vbNo}) {
+            SCOPED_TRACE(std::string(whileAsked ? "taken while asked, " : "taken before, ") +
+                         (answer == ui::vbYes ? "はい" : "いいえ"));
+            clearData();
+            f.save(1);
+            changeOutside(path(f), bytesOf(f, 9), Outside::CopiedIn);
+            const QString used = answer == ui::vbYes ? own : theirs, unused = answer == ui::vbYes ? theirs : own;
+            if (!whileAsked) {
+                // What the other computer kept a moment ago, under this second's names.
+                writeBytes(own, "the other computer's own version");
+                writeBytes(theirs, "the version the other computer found");
+            }
+            msg.expect(QStringLiteral("項目データ（ETC.ZMD）は、このプログラムが読み込んだ後に"), answer, [&] {
+                if (!whileAsked) return;
+                EXPECT_FALSE(QFileInfo::exists(own));
+                EXPECT_FALSE(QFileInfo::exists(theirs));
+                writeBytes(used, "the other computer's");
+            });
+            if (whileAsked) msg.expect(QStringLiteral("お知らせした名前がほかのプログラムに使われたため"));
+            f.save(2);
+            ASSERT_TRUE(msg.done());
+            EXPECT_TRUE(msg.lastBox().text.contains(QFileInfo(second(used)).fileName()));
+            if (!whileAsked) {
+                EXPECT_TRUE(msg.lastBox().text.contains(QFileInfo(second(unused)).fileName()));
+            }
+            EXPECT_EQ(readBytes(used), whileAsked                ? QByteArray("the other computer's")
+                                       : answer == ui::vbYes ? QByteArray("the other computer's own version")
+                                                             : QByteArray("the version the other computer found"));
+            EXPECT_EQ(readBytes(second(used)), answer == ui::vbYes ? bytesOf(f, 2) : bytesOf(f, 9));
+            EXPECT_EQ(readBytes(path(f)), answer == ui::vbYes ? bytesOf(f, 9) : bytesOf(f, 2));
+            EXPECT_FALSE(QFileInfo::exists(second(unused)));  // the name for the other answer is never made
+            EXPECT_EQ(QFileInfo::exists(unused), !whileAsked);
+            ASSERT_EQ(kept_.size(), 1);
+            EXPECT_TRUE(kept_[0].contains(QFileInfo(second(used)).fileName()));
+            msg.setLenient(true);
+            f.load();
+            msg.setLenient(false);
+            msg.clear();
         }
-        msg.setLenient(true);
-        f.load();
-        msg.setLenient(false);
-        msg.clear();
     }
 }
 
-// Where the file system refuses names with Japanese characters, the kept
-// versions get ASCII names, for both answers.
+// Where the file system refuses names with Japanese characters, however it
+// says so (a FAT stick answers EPERM), the kept versions get ASCII names,
+// for both answers, and the save goes through. On the FAT stick the file
+// was edited outside with its size and time as they were.
 TEST_F(OutsideChange, WhereTheJapaneseNameIsRefusedAnAsciiNameIsUsed) {
     const RegisterFile& f = kFiles[0];  // ZEMLO.ZMD
     const QString stamp = fixedNow().toString("yyyyMMdd-HHmmss");
-    for (int answer : {ui::vbYes, ui::vbNo}) {
-        clearData();
-        f.save(1);
-        changeOutside(path(f), bytesOf(f, 9), Outside::CopiedIn);
-        files::refuseNonAsciiNamesForTests(true);
-        msg.expect(QStringLiteral("備品データ（ZEMLO.ZMD）は、このプログラムが読み込んだ後に"), answer);
-        f.save(2);
-        files::refuseNonAsciiNamesForTests(false);
-        ASSERT_TRUE(msg.done());
-        EXPECT_TRUE(msg.lastBox().text.contains("ZEMLO_OWN_" + stamp + ".ZMD"));
-        EXPECT_TRUE(msg.lastBox().text.contains("ZEMLO_OUTSIDE_" + stamp + ".ZMD"));
-        if (answer == ui::vbYes) {
-            EXPECT_EQ(readBytes(dataPath("ZEMLO_OWN_" + stamp + ".ZMD")), bytesOf(f, 2));
-            EXPECT_EQ(readBytes(path(f)), bytesOf(f, 9));
-        } else {
-            EXPECT_EQ(readBytes(dataPath("ZEMLO_OUTSIDE_" + stamp + ".ZMD")), bytesOf(f, 9));
-            EXPECT_EQ(readBytes(path(f)), bytesOf(f, 2));
+    for (int err : {EPERM, EACCES, EINVAL}) {
+        for (int answer : {ui::vbYes, ui::vbNo}) {
+            SCOPED_TRACE(std::to_string(err) + (answer == ui::vbYes ? ", はい" : ", いいえ"));
+            clearData();
+            const bool fat = err == EPERM;
+            files::distrustStampsForTests(fat);
+            f.save(1);
+            changeOutside(path(f), bytesOf(f, 9), fat ? Outside::RestoredOldTime : Outside::CopiedIn);
+            files::refuseNonAsciiNamesForTests(err);
+            msg.expect(QStringLiteral("備品データ（ZEMLO.ZMD）は、このプログラムが読み込んだ後に"), answer);
+            f.save(2);
+            files::refuseNonAsciiNamesForTests(0);
+            files::distrustStampsForTests(false);
+            ASSERT_TRUE(msg.done());
+            EXPECT_TRUE(msg.lastBox().text.contains("ZEMLO_OWN_" + stamp + ".ZMD"));
+            EXPECT_TRUE(msg.lastBox().text.contains("ZEMLO_OUTSIDE_" + stamp + ".ZMD"));
+            if (answer == ui::vbYes) {
+                EXPECT_EQ(readBytes(dataPath("ZEMLO_OWN_" + stamp + ".ZMD")), bytesOf(f, 2));
+                EXPECT_EQ(readBytes(path(f)), bytesOf(f, 9));
+            } else {
+                EXPECT_EQ(readBytes(dataPath("ZEMLO_OUTSIDE_" + stamp + ".ZMD")), bytesOf(f, 9));
+                EXPECT_EQ(readBytes(path(f)), bytesOf(f, 2));
+            }
+            EXPECT_EQ(QDir(DATA_DIR).entryList(QDir::Files).filter(QStringLiteral("ZEMLO_")).size(), 1);
+            msg.setLenient(true);
+            f.load();
+            msg.setLenient(false);
+            msg.clear();
         }
-        msg.setLenient(true);
-        f.load();
-        msg.setLenient(false);
-        msg.clear();
     }
 }
 
@@ -655,6 +746,84 @@ TEST_F(OutsideChange, AFileNeverReadHereIsNotReplacedWithoutTheQuestion) {
         EXPECT_EQ(readBytes(path(f)), bytesOf(f, 5));
         msg.clear();
     }
+}
+
+// A register file that cannot be read when the program must look at its
+// content (its permissions changed, a failing medium) is not taken for a
+// file changed outside: the save fails naming the file and why, nothing is
+// asked or kept, and what the program read stays known: once the file can
+// be read again, unchanged, it is saved without a question.
+TEST_F(OutsideChange, AFileThatCannotBeReadSaysSoAndIsNotForgotten) {
+    const RegisterFile& f = kFiles[0];  // ZEMLO.ZMD
+    for (bool fat : {false, true}) {
+        SCOPED_TRACE(fat ? "no usable stamps" : "local disk");
+        clearData();
+        files::distrustStampsForTests(fat);
+        f.save(1);
+        const QByteArray before = readBytes(path(f));
+        ASSERT_EQ(::chmod(QFile::encodeName(path(f)).constData(), 0600), 0);  // its status time moves
+        files::failReadsForTests(QStringLiteral("ZEMLO.ZMD"), EACCES);
+        ZEMLO_DATA[0].NAME_D = QStringLiteral("ビーカー2");
+        msg.expect(QStringLiteral("備品リストファイルの保存に失敗しました\r（理由：ZEMLO.ZMDを読めません。"
+                                  "ファイルまたはフォルダを使う権限がありません）"));
+        EXPECT_EQ(ZEMLO_SAVE(), -1);
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(readBytes(path(f)), before);
+        EXPECT_TRUE(kept_.isEmpty());
+
+        files::failReadsForTests(QString(), 0);
+        f.save(3);
+        files::distrustStampsForTests(false);
+        EXPECT_EQ(msg.boxCount(), 1);
+        EXPECT_EQ(readBytes(path(f)), bytesOf(f, 3));
+        EXPECT_EQ(QDir(DATA_DIR).entryList(QDir::Files).filter(QStringLiteral("ZEMLO_")), QStringList());
+        msg.clear();
+    }
+}
+
+// A read-only register file changed outside is refused before the question:
+// nothing is kept beside a file the save could not replace.
+TEST_F(OutsideChange, AReadOnlyFileChangedOutsideIsRefusedBeforeAnythingIsKept) {
+    const RegisterFile& f = kFiles[0];  // ZEMLO.ZMD
+    clearData();
+    f.save(1);
+    changeOutside(path(f), bytesOf(f, 9), Outside::CopiedIn);
+    ASSERT_EQ(::chmod(QFile::encodeName(path(f)).constData(), 0444), 0);
+    ZEMLO_DATA[0].NAME_D = QStringLiteral("ビーカー2");
+    msg.expect(QStringLiteral("備品リストファイルの保存に失敗しました\r（理由：ファイルまたはフォルダが読み取り専用です）"));
+    EXPECT_EQ(ZEMLO_SAVE(), -1);
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(readBytes(path(f)), bytesOf(f, 9));
+    EXPECT_EQ(QDir(DATA_DIR).entryList(QDir::Files).filter(QStringLiteral("ZEMLO_")), QStringList());
+    EXPECT_TRUE(kept_.isEmpty());
+    ASSERT_EQ(::chmod(QFile::encodeName(path(f)).constData(), 0644), 0);
+}
+
+// A stick pulled while the program runs and put back with the same files
+// (each a new file on disk, with the times the copy gave it): a save while
+// it was out fails, and the next one asks nothing, for nothing changed.
+TEST_F(OutsideChange, AStickPutBackWithTheSameFilesAsksNothing) {
+    const RegisterFile& f = kFiles[3];  // ETC.ZMD
+    clearData();
+    f.save(1);
+    const QByteArray saved = readBytes(path(f));
+    const QString out = DATA_DIR + QStringLiteral("-pulled");
+    ASSERT_TRUE(QDir().rename(DATA_DIR, out));
+    EXPECT_FALSE(store::writeFile(DATA_DIR, QString::fromUtf8(f.name), bytesOf(f, 2)));
+    EXPECT_EQ(files::lastFailure(), files::Failure::NoFolder);
+    ASSERT_TRUE(QDir().rename(out, DATA_DIR));
+    const QString copy = path(f) + QStringLiteral(".copy");
+    writeBytes(copy, saved);
+    QFile::remove(path(f));
+    ASSERT_TRUE(QFile::rename(copy, path(f)));
+    {
+        QFile touched(path(f));
+        ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(touched.setFileTime(fixedNow().addDays(-3), QFileDevice::FileModificationTime));
+    }
+    f.save(2);
+    EXPECT_EQ(msg.boxCount(), 0);
+    EXPECT_EQ(readBytes(path(f)), bytesOf(f, 2));
 }
 
 // ---------------------------------------------------------------- the program as a whole
