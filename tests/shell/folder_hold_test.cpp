@@ -71,7 +71,7 @@ TEST_F(FolderHold, AFolderHeldByAnotherComputerIsNamedBeforeAnythingIsWrittenAtE
                                   "（そのコンピュータのゼムロ２が正しく終了しなかったときも、このように表示されます。"),
                ui::vbYes);
     ASSERT_TRUE(start());
-    EXPECT_TRUE(msg.done());
+    ASSERT_TRUE(msg.done());
     EXPECT_TRUE(msg.lastBox().text.endsWith(QStringLiteral("\r\r") + QString::fromUtf8(kQuestion)));
     EXPECT_EQ(msg.lastBox().style, ui::vbYesNo + int(ui::vbQuestion));
     EXPECT_TRUE(w->ended());
@@ -204,7 +204,7 @@ TEST_F(FolderHold, ALockThatCannotBeReadIsAskedAbout) {
                                   "どのコンピュータのどのユーザーかはわかりません。そのゼムロ２が正しく終了しなかったときも"),
                ui::vbYes);
     ASSERT_TRUE(start());
-    EXPECT_TRUE(msg.done());
+    ASSERT_TRUE(msg.done());
     EXPECT_TRUE(msg.lastBox().text.endsWith(QString::fromUtf8(kQuestion)));
     EXPECT_TRUE(w->ended());
     EXPECT_EQ(contents(DATA_DIR), before);
@@ -226,7 +226,7 @@ TEST_F(FolderHold, ALockThatCannotBeMadeIsAskedAboutUnlessTheFolderTakesNoFile) 
                            QString::fromUtf8(kQuestion);
     msg.expect(failed, ui::vbYes);
     ASSERT_TRUE(start());
-    EXPECT_TRUE(msg.done());
+    ASSERT_TRUE(msg.done());
     EXPECT_EQ(msg.lastBox().text, failed);
     EXPECT_TRUE(w->ended());
 
@@ -256,7 +256,7 @@ TEST_F(FolderHold, ALockThatCannotBeMadeIsAskedAboutUnlessTheFolderTakesNoFile) 
     lockElsewhere(DATA_DIR);
     msg.expect(QStringLiteral("コンピュータ「JIMU-PC」"), ui::vbYes);
     ASSERT_TRUE(restart());
-    EXPECT_TRUE(msg.done());
+    ASSERT_TRUE(msg.done());
     EXPECT_FALSE(msg.lastBox().text.contains(QStringLiteral("作ることができません")));
     EXPECT_TRUE(w->ended());
 }
