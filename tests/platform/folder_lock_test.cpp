@@ -28,6 +28,26 @@ protected:
     void TearDown() override {
         folderlock::release();
         seams::resetAll();
+        running_.kill();
+        running_.waitForFinished();
+    }
+    // A process of this computer that runs (as long as the test), and one
+    // that has ended.
+    qint64 runningPid() {
+        if (running_.state() == QProcess::NotRunning) {
+            running_.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+            EXPECT_TRUE(running_.waitForStarted());
+        }
+        return running_.processId();
+    }
+    static qint64 endedPid() {
+        QProcess ended;
+        ended.start(QStringLiteral("true"), {});
+        EXPECT_TRUE(ended.waitForStarted());
+        const qint64 pid = ended.processId();
+        EXPECT_TRUE(ended.waitForFinished());
+        EXPECT_GT(pid, 0);
+        return pid;
     }
     QString path(const QString& name) const { return QDir(dir_.path()).filePath(name); }
     static QByteArray bytesOf(const QString& file) {
@@ -55,6 +75,7 @@ protected:
     static QString machine() { return QString::fromLatin1(QSysInfo::machineUniqueId()); }
     static QString boot() { return QString::fromLatin1(QSysInfo::bootUniqueId()); }
     QTemporaryDir dir_;
+    QProcess running_;
 };
 
 TEST_F(FolderLock, EachProgramAnnouncesItselfInAFileOfItsOwnAndRemovesOnlyThat) {
@@ -101,13 +122,7 @@ TEST_F(FolderLock, EachProgramAnnouncesItselfInAFileOfItsOwnAndRemovesOnlyThat) 
 }
 
 TEST_F(FolderLock, WhoHoldsTheFolderIsToldApart) {
-    // A process of this computer that runs, and one that has ended.
-    QProcess running;
-    running.start(QStringLiteral("sleep"), {QStringLiteral("30")});
-    ASSERT_TRUE(running.waitForStarted());
-    QProcess ended;
-    ended.start(QStringLiteral("true"), {});
-    ASSERT_TRUE(ended.waitForFinished());
+    const qint64 running = runningPid(), ended = endedPid();
     struct Case {
         const char* what;
         QString computer, machine, boot;
@@ -115,20 +130,20 @@ TEST_F(FolderLock, WhoHoldsTheFolderIsToldApart) {
         State state;
     };
     const Case cases[] = {
-        {"a running program here", host(), machine(), boot(), running.processId(), 0, State::Live},
-        {"a program here that ended", host(), machine(), boot(), ended.processId(), 0, State::Stale},
+        {"a running program here", host(), machine(), boot(), running, 0, State::Live},
+        {"a program here that ended", host(), machine(), boot(), ended, 0, State::Stale},
         {"a program here before the computer started again", host(), machine(), QStringLiteral("another-boot"),
-         running.processId(), 0, State::Stale},
-        {"a program here whose number went to another process since", host(), machine(), boot(), running.processId(),
+         running, 0, State::Stale},
+        {"a program here whose number went to another process since", host(), machine(), boot(), running,
          1, State::Stale},
         {"another computer's program", QStringLiteral("JIMU-PC"), QStringLiteral("other-machine"), boot(),
-         running.processId(), 0, State::Elsewhere},
-        {"another computer of the same name", host(), QStringLiteral("other-machine"), boot(), running.processId(), 0,
+         running, 0, State::Elsewhere},
+        {"another computer of the same name", host(), QStringLiteral("other-machine"), boot(), running, 0,
          State::Elsewhere},
         // Set up from the same disk image: the machine id is this one's, the
         // boot is another and its process number means nothing here.
         {"another computer with this one's machine id", QStringLiteral("JIMU-PC2"), machine(),
-         QStringLiteral("another-boot"), ended.processId(), 0, State::Elsewhere},
+         QStringLiteral("another-boot"), ended, 0, State::Elsewhere},
     };
     // The previous version's one lock file, and this version's own ones.
     for (const QString& name : {folderlock::kLegacyName, QStringLiteral("zemlo2-Other001.lck")}) {
@@ -148,25 +163,18 @@ TEST_F(FolderLock, WhoHoldsTheFolderIsToldApart) {
     writeFile(QStringLiteral("ZEMLO2.SIN"), "x");
     writeFile(QStringLiteral("ZEMLO2-Other001.LCK.zemlo2~Ab12Cd"), "x");
     EXPECT_TRUE(folderlock::inspect(dir_.path()).isEmpty());
-    running.kill();
-    running.waitForFinished();
 }
 
 // Left by a crash, a power cut while it was written, a computer started
 // again: removed at the next claim, whatever their age. Running programs'
 // locks stay.
 TEST_F(FolderLock, LeftOverLocksAreRemovedAndTheOthersKept) {
-    QProcess running;
-    running.start(QStringLiteral("sleep"), {QStringLiteral("30")});
-    ASSERT_TRUE(running.waitForStarted());
-    QProcess ended;
-    ended.start(QStringLiteral("true"), {});
-    ASSERT_TRUE(ended.waitForFinished());
-    const QByteArray whole = lockText(host(), machine(), boot(), ended.processId(), 0);
+    const qint64 running = runningPid(), ended = endedPid();
+    const QByteArray whole = lockText(host(), machine(), boot(), ended, 0);
     writeFile(folderlock::kLegacyName, whole);
     writeFile(QStringLiteral("ZEMLO2-Empty001.LCK"), QByteArray());
     writeFile(QStringLiteral("ZEMLO2-Half0001.LCK"), whole.left(whole.size() / 2));
-    writeFile(QStringLiteral("ZEMLO2-Live0001.LCK"), lockText(host(), machine(), boot(), running.processId(), 0));
+    writeFile(QStringLiteral("ZEMLO2-Live0001.LCK"), lockText(host(), machine(), boot(), running, 0));
     writeFile(QStringLiteral("ZEMLO2-Jimu0001.LCK"),
               lockText(QStringLiteral("JIMU-PC"), QStringLiteral("other-machine"), boot(), 4242, 0));
 
@@ -180,8 +188,6 @@ TEST_F(FolderLock, LeftOverLocksAreRemovedAndTheOthersKept) {
     expected << QFileInfo(folderlock::heldFile()).fileName();
     expected.sort();
     EXPECT_EQ(files(), expected);
-    running.kill();
-    running.waitForFinished();
 }
 
 // A left-over lock of the previous version is removed only while it is still
@@ -190,10 +196,7 @@ TEST_F(FolderLock, LeftOverLocksAreRemovedAndTheOthersKept) {
 bool g_rewriteLegacyWhileChecked = false;
 QString g_legacyPath;
 TEST_F(FolderLock, ALeftOverLockRewrittenMeanwhileIsKept) {
-    QProcess ended;
-    ended.start(QStringLiteral("true"), {});
-    ASSERT_TRUE(ended.waitForFinished());
-    writeFile(folderlock::kLegacyName, lockText(host(), machine(), boot(), ended.processId(), 0));
+    writeFile(folderlock::kLegacyName, lockText(host(), machine(), boot(), endedPid(), 0));
     g_legacyPath = path(folderlock::kLegacyName);
     // The look at the ended process is the moment another program takes the
     // file over: its lock of another computer replaces the left-over one.

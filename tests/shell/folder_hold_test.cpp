@@ -130,6 +130,8 @@ TEST_F(FolderHold, ALockLeftByAProgramOfThisComputerThatEndedIsRemovedWithoutAQu
     writeRegister(3);
     QProcess ended;
     ended.start(QStringLiteral("true"), {});
+    ASSERT_TRUE(ended.waitForStarted());
+    const qint64 endedPid = ended.processId();
     ASSERT_TRUE(ended.waitForFinished());
     // Left by the previous version, which kept one lock file for the folder.
     QFile f(dataPath(folderlock::kLegacyName));
@@ -137,7 +139,7 @@ TEST_F(FolderHold, ALockLeftByAProgramOfThisComputerThatEndedIsRemovedWithoutAQu
     f.write(QStringLiteral("ゼムロ２ 使用中\r\ncomputer=%1\r\nuser=tanaka\r\nsince=2026-12-12T08:30:00\r\npid=%2\r\n"
                            "start=0\r\nboot=%3\r\nmachine=%4\r\ntoken=crashed-run\r\n")
                 .arg(QSysInfo::machineHostName())
-                .arg(ended.processId())
+                .arg(endedPid)
                 .arg(QString::fromLatin1(QSysInfo::bootUniqueId()), QString::fromLatin1(QSysInfo::machineUniqueId()))
                 .toUtf8());
     f.close();
@@ -411,12 +413,14 @@ TEST_F(TwoPrograms, TheSecondNamesTheFirstAndALockLeftByAKilledProgramIsTakenOve
 TEST_F(TwoPrograms, ProgramsStartingTogetherOnALeftOverLockNeverBothGoOnUnasked) {
     QProcess ended;
     ended.start(QStringLiteral("true"), {});
+    ASSERT_TRUE(ended.waitForStarted());
+    const qint64 endedPid = ended.processId();
     ASSERT_TRUE(ended.waitForFinished());
     const QByteArray whole =
         QStringLiteral("ゼムロ２ 使用中\r\ncomputer=%1\r\nuser=tanaka\r\nsince=2026-12-12T08:30:00\r\npid=%2\r\n"
                        "start=0\r\nboot=%3\r\nmachine=%4\r\ntoken=crashed-run\r\n")
             .arg(QSysInfo::machineHostName())
-            .arg(ended.processId())
+            .arg(endedPid)
             .arg(QString::fromLatin1(QSysInfo::bootUniqueId()), QString::fromLatin1(QSysInfo::machineUniqueId()))
             .toUtf8();
     // Left by a power cut while it was written, by the previous version, by a crash.
