@@ -1,10 +1,14 @@
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QThread>
 #include <QSessionManager>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform/end_signals.h"
+#include "platform/folder_lock.h"
 #include "platform/forms.h"
 #include "platform/pane.h"
 #include "platform/qt_backend.h"
@@ -47,6 +51,24 @@ private:
     int boxes_ = 0, questions_ = 0;
 };
 
+// ZEMLO2_CLAIM_MEET=<folder> makes two programs started together claim the
+// data folder side by side: each, once it has looked at the other locks in
+// the data folder, puts a file of its own in <folder> and waits (a minute at
+// most) until the other's is there too, before it acts on what it found; so
+// neither ends before the other has looked. With ZEMLO2_CLAIM_MEET_EARLY=1
+// they also meet once their own locks are in place, before they look.
+void meetAtClaim(const QString& folder, bool early) {
+    folderlock::setClaimHookForTests([folder, early](folderlock::Moment m) {
+        if (m == folderlock::Moment::Announced && !early) return;
+        const QString suffix = m == folderlock::Moment::Announced ? QStringLiteral(".announced") : QStringLiteral(".looked");
+        const QDir meet(folder, QLatin1Char('*') + suffix);
+        QFile mark(meet.filePath(QString::number(QCoreApplication::applicationPid()) + suffix));
+        if (!mark.open(QIODevice::WriteOnly)) return;
+        mark.close();
+        for (int i = 0; i < 6000 && meet.entryList(QDir::Files).size() < 2; ++i) QThread::msleep(10);
+    });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -58,6 +80,9 @@ int main(int argc, char** argv) {
         ui::setBackend(&timing);
         app.installEventFilter(&timing);
     }
+
+    if (qEnvironmentVariableIsSet("ZEMLO2_CLAIM_MEET"))
+        meetAtClaim(qEnvironmentVariable("ZEMLO2_CLAIM_MEET"), qEnvironmentVariableIntValue("ZEMLO2_CLAIM_MEET_EARLY") == 1);
 
     MAIN_F w;
     if (!w.MDIForm_Load()) return 0;  // refused before any window shows

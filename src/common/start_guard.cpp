@@ -133,40 +133,73 @@ qint16 START_CHECK() {
 }
 
 // ---------------------------------------------------------------- data folder
-qint16 DATA_DIR_HOLD() {
-    if (DATA_DIR.isEmpty()) return 1;
-    const folderlock::Look look = folderlock::inspect(DATA_DIR);
-    switch (look.state) {
-    case folderlock::State::Free:
-        return folderlock::take(DATA_DIR, false) || folderlock::inspect(DATA_DIR).state == folderlock::State::Free
-                   ? 1
-                   : DATA_DIR_HOLD();  // another program took it in the same moment
-    case folderlock::State::Ours:
-        folderlock::take(DATA_DIR, false);
-        return 1;
-    case folderlock::State::Stale:
-        folderlock::take(DATA_DIR, true);  // its program has ended
-        return 1;
-    case folderlock::State::Live:
-    case folderlock::State::Elsewhere:
-        break;
-    }
-    const folderlock::Holder& h = look.holder;
-    const bool here = look.state == folderlock::State::Live;
+namespace {
+// The other program the question names: one whose lock tells who it is,
+// else one whose lock cannot be read.
+const folderlock::Lock& namedHolder(const QList<folderlock::Lock>& others) {
+    for (const folderlock::Lock& l : others)
+        if (l.state != folderlock::State::Unreadable) return l;
+    return others.front();
+}
+
+QString sinceText(const folderlock::Holder& h) {
+    return h.since.isValid() ? h.since.toString(QStringLiteral("yyyy/MM/dd HH:mm")) + QStringLiteral("から") : QString();
+}
+
+// The note that a program named may have ended without giving the folder up.
+QString mayHaveEnded(const QString& whose) {
+    return whose + program::kTitle +
+           QStringLiteral("が正しく終了しなかったときも、このように表示されます。終了していることが確かなときは"
+                          "「いいえ」で続けてください。");
+}
+
+// The lines that name another program working on the folder.
+QString holderLines(const folderlock::Lock& l) {
+    const QString folder = QStringLiteral("データフォルダ（") + QDir::toNativeSeparators(DATA_DIR) + QStringLiteral("）は、");
+    const folderlock::Holder& h = l.holder;
+    if (l.state == folderlock::State::Unreadable)
+        return folder + QStringLiteral("ほかの") + program::kTitle + QStringLiteral("が") + sinceText(h) +
+               QStringLiteral("使用しています。\r（使用中であることを示すファイル「") + l.file +
+               QStringLiteral("」を読むことができないため、どのコンピュータのどのユーザーかはわかりません。") +
+               mayHaveEnded(QStringLiteral("その")) + QStringLiteral("）\r");
+    const bool here = l.state == folderlock::State::Live;
     QString who = here ? QStringLiteral("このコンピュータ") : QStringLiteral("コンピュータ「") + h.computer + QStringLiteral("」");
     if (!h.user.isEmpty()) who += QStringLiteral("のユーザー「") + h.user + QStringLiteral("」");
-    QString prompt = QStringLiteral("データフォルダ（") + QDir::toNativeSeparators(DATA_DIR) + QStringLiteral("）は、") + who +
-                     QStringLiteral("の") + program::kTitle + QStringLiteral("が");
-    if (h.since.isValid()) prompt += h.since.toString(QStringLiteral("yyyy/MM/dd HH:mm")) + QStringLiteral("から");
-    prompt += QStringLiteral("使用しています。\r");
-    if (!here)
-        prompt += QStringLiteral("（そのコンピュータの") + program::kTitle +
-                  QStringLiteral("が正しく終了しなかったときも、このように表示されます。終了していることが確かなときは"
-                                 "「いいえ」で続けてください。）\r");
+    QString lines = folder + who + QStringLiteral("の") + program::kTitle + QStringLiteral("が") + sinceText(h) +
+                    QStringLiteral("使用しています。\r");
+    if (!here) lines += QStringLiteral("（") + mayHaveEnded(QStringLiteral("そのコンピュータの")) + QStringLiteral("）\r");
+    return lines;
+}
+}  // namespace
+
+DataHold DATA_DIR_HOLD() {
+    if (DATA_DIR.isEmpty()) return DataHold::Alone;
+    const bool already = !folderlock::heldFolder().isEmpty() && QDir(folderlock::heldFolder()) == QDir(DATA_DIR);
+    const folderlock::Claim c = folderlock::claim(DATA_DIR);
+    const bool made = c.made == folderlock::Made::Made;
+    if (c.others.isEmpty()) {
+        if (made) return DataHold::Alone;
+        if (c.made == folderlock::Made::Unwritable) return DataHold::Unmarked;
+    } else if (already && made) {
+        // The clerk decided when the program came to this folder.
+        return DataHold::Beside;
+    }
+
+    QString prompt;
+    if (!c.others.isEmpty()) prompt = holderLines(namedHolder(c.others));
+    if (c.made == folderlock::Made::Failed)
+        prompt += (prompt.isEmpty() ? QStringLiteral("データフォルダ（") + QDir::toNativeSeparators(DATA_DIR) + QStringLiteral("）")
+                                    : QStringLiteral("このデータフォルダ")) +
+                  QStringLiteral("に、使用中であることを示すファイルを作ることができません（理由：") +
+                  files::failureText(files::failureOf(c.error)) +
+                  QStringLiteral("）。このまま続けると、あとから起動した") + program::kTitle +
+                  QStringLiteral("には、この") + program::kTitle + QStringLiteral("が使用していることが伝わりません。\r");
     prompt += QStringLiteral("\r") + program::kTitle + QStringLiteral("は複数実行しないでください、実行を中止しますか？");
-    if (ui::MsgBox(prompt, ui::vbYesNo + int(ui::vbQuestion), ui::kTitle) == ui::vbYes) return -1;
-    folderlock::take(DATA_DIR, true);
-    return 2;
+    if (ui::MsgBox(prompt, ui::vbYesNo + int(ui::vbQuestion), ui::kTitle) == ui::vbYes) {
+        folderlock::release();  // the folder is left as it was found
+        return DataHold::Refused;
+    }
+    return c.others.isEmpty() ? DataHold::Unmarked : DataHold::Beside;
 }
 
 // ---------------------------------------------------------------- export

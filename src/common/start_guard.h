@@ -18,17 +18,33 @@ inline const QString PROGRAM_LNK_NAME = QStringLiteral("ゼムロ２.desktop");
 // program before any window shows, saving and exporting nothing.
 qint16 START_CHECK();
 
-// The data folder held by this program alone while it works there: the lock
-// file of platform/folder_lock.h is taken before anything is written in
-// DATA_DIR. Where another running program holds the folder (on this
-// computer, or on another one, which may also have ended without giving it
-// up) the clerk is told who holds it and since when, in the words of the
-// one-copy rule, and chooses: 1 the folder is this program's alone, 2 the
-// clerk chose to go on beside the other program (the lock is taken over;
-// the check of files changed outside stands between them), -1 the clerk
-// chose to stop (the caller ends the program; nothing has been written).
-// A folder that cannot take the lock file (read-only medium) goes on as 1.
-qint16 DATA_DIR_HOLD();
+// What DATA_DIR_HOLD decided about the data folder.
+enum class DataHold {
+    Alone,     // this program's lock is there and no other program's
+    Beside,    // another program holds the folder too, and the clerk chose to
+               // go on beside it (the check of files changed outside stands
+               // between them)
+    Unmarked,  // no other program holds it, and this program's lock is not
+               // there: the folder takes no file (a read-only medium), or the
+               // lock could not be made and the clerk chose to go on
+    Refused,   // the clerk chose to stop: the caller ends the program; nothing
+               // has been written in the folder
+};
+
+// Whether DATA_DIR is this program's while it works there, decided before
+// anything else is written in it. The program announces itself with a lock
+// file of its own (platform/folder_lock.h), then looks at the other programs'
+// locks; where another running program holds the folder (on this computer,
+// or on another one, which may also have ended without giving it up, or one
+// whose lock cannot be read) the clerk is told who holds it and since when,
+// in the words of the one-copy rule, and chooses whether to stop. Where the
+// lock cannot be made in a folder that can be written, the clerk is told so
+// and asked the same. Where the folder takes no file at all (a read-only
+// medium) the program goes on without a lock: it cannot write there, so
+// there is nothing to clash over; other programs' locks are still named.
+// Back on the folder it already holds (the settings applied again) nothing
+// is asked.
+DataHold DATA_DIR_HOLD();
 
 // Exports the program's sections to ZEMLO2.SIN (clearing the running mark
 // first); in portable mode then removes them from the store. Never reports.

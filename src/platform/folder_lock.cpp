@@ -1,20 +1,23 @@
 #include "platform/folder_lock.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSysInfo>
-#include <QThread>
 #include <QUuid>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/files.h"
 #include "platform/seams.h"
 
 namespace folderlock {
@@ -22,12 +25,20 @@ namespace {
 
 Identity g_testId;
 bool (*g_aliveCheck)(qint64, qint64) = nullptr;
-QString g_held;  // the folder whose lock file this program made
+bool g_honourPermissions = false;
+int g_makeError = 0;
+std::function<void(Moment)> g_claimHook;
+QString g_heldFolder;  // the folder holding this program's lock file
+QString g_heldFile;    // that file's path
 
 [[maybe_unused]] const bool folderLockSeamReset = seams::onReset([] {
     g_testId = Identity{};
     g_aliveCheck = nullptr;
-    g_held.clear();
+    g_honourPermissions = false;
+    g_makeError = 0;
+    g_claimHook = {};
+    g_heldFolder.clear();
+    g_heldFile.clear();
 });
 
 // The start of a process in clock ticks after the computer started (the
@@ -88,7 +99,12 @@ QString token() {
     return run + QLatin1Char('-') + QString::number(id.pid) + QLatin1Char('-') + id.computer;
 }
 
-QString lockPath(const QString& folder) { return QDir(folder).filePath(kName); }
+QString randomLetters(int n) {
+    static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString s;
+    for (int i = 0; i < n; ++i) s += QLatin1Char(kChars[QRandomGenerator::global()->bounded(int(sizeof kChars) - 1)]);
+    return s;
+}
 
 // The lock file's text: a heading, then one key=value line each.
 QByteArray lockText() {
@@ -132,112 +148,201 @@ Parsed parse(const QByteArray& bytes) {
         else if (key == QLatin1String("machine")) p.machine = value;
         else if (key == QLatin1String("token")) p.token = value;
     }
+    // The token is the last line written: a file cut short lacks it.
     p.valid = !p.token.isEmpty() && !p.holder.computer.isEmpty();
     return p;
 }
 
-// Reads the lock file; a file caught while its maker writes it is read again.
-bool readLock(const QString& path, Parsed* out) {
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly)) return false;
-        *out = parse(f.read(4096));
-        if (out->valid) return true;
-        const QDateTime made = QFileInfo(path).lastModified();
-        if (!made.isValid() || made.secsTo(QDateTime::currentDateTime()) > 5) return true;
-        QThread::msleep(100);
+enum class Read { Done, Gone, Refused };
+
+// Reads a lock file whole (it is small).
+Read readBytes(const QString& path, QByteArray* out) {
+    if (g_honourPermissions && !(QFile::permissions(path) & QFileDevice::ReadOwner) && QFileInfo::exists(path))
+        return Read::Refused;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? Read::Gone : Read::Refused;
+    out->clear();
+    char buf[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            return Read::Refused;
+        }
+        if (n == 0) break;
+        out->append(buf, n);
+        if (out->size() > 65536) break;  // no lock file is that long
     }
-    return true;
+    ::close(fd);
+    return Read::Done;
 }
 
+// The same computer only where both its name and its machine id match
+// (computers set up from one disk image share the id, not the name).
 bool sameComputer(const Parsed& p, const Identity& me) {
-    if (!p.machine.isEmpty() && !me.machine.isEmpty()) return p.machine == me.machine;
-    return p.holder.computer.compare(me.computer, Qt::CaseInsensitive) == 0;
+    return p.holder.computer.compare(me.computer, Qt::CaseInsensitive) == 0 && p.machine == me.machine;
 }
 
-// Writes the whole text to a new file at `path`; with `exclusive`, only
-// where no file of that name exists.
-bool writeNew(const QString& path, const QByteArray& text, bool exclusive) {
+State stateOf(const Parsed& p) {
+    if (!p.valid) return State::Stale;  // cut short by a power cut while it was written
+    const Identity me = self();
+    if (p.token == token()) return State::Ours;
+    if (!sameComputer(p, me)) return State::Elsewhere;
+    if (!p.boot.isEmpty() && !me.boot.isEmpty() && p.boot != me.boot) return State::Stale;  // started again since
+    return processRuns(p.holder.pid, p.start) ? State::Live : State::Stale;
+}
+
+// Removes a left-over lock only while it still holds what was read.
+void removeIfUnchanged(const QString& path, const QByteArray& bytes) {
+    QByteArray now;
+    if (readBytes(path, &now) == Read::Done && now == bytes) QFile::remove(path);
+}
+
+Made madeOf(int err, const QString& folder) {
+    if (err == EROFS || err == ENOENT || err == ENOTDIR) return Made::Unwritable;
+    if ((err == EACCES || err == EPERM) && ::access(QFile::encodeName(folder).constData(), W_OK) != 0)
+        return Made::Unwritable;
+    return Made::Failed;
+}
+
+// Writes `text` whole to a new file `path` (readable by all, whatever the
+// umask) and syncs it; 0 or the error number.
+int writeWhole(const QString& path, const QByteArray& text) {
     const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_CLOEXEC | (exclusive ? O_EXCL : O_TRUNC), 0644);
-    if (fd < 0) return false;
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return errno;
+    // Where the file system keeps permissions, every user's program reads it.
+    (void)::fchmod(fd, 0644);
     qsizetype done = 0;
+    int err = 0;
     while (done < text.size()) {
         const ssize_t n = ::write(fd, text.constData() + done, size_t(text.size() - done));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
+        if (n <= 0) {
+            err = n < 0 ? errno : ENOSPC;
+            break;
+        }
         done += n;
     }
-    const bool ok = done == text.size() && ::fsync(fd) == 0;
-    ::close(fd);
-    if (!ok) ::unlink(native.constData());
-    return ok;
+    if (!err && ::fsync(fd) != 0) err = errno;
+    if (::close(fd) != 0 && !err) err = errno;
+    if (err) ::unlink(native.constData());
+    return err;
 }
 
-bool isOurs(const QString& path) {
-    Parsed p;
-    return readLock(path, &p) && p.valid && p.token == token();
+// Makes this program's lock file in `folder`: written under a private name
+// (the writer's temporary-file form, so that one a power cut left is
+// removed as the writer's are) and renamed in, so that no program ever
+// reads it half-written. 0 or the error number.
+int makeOwn(const QString& folder) {
+    if (g_makeError) return g_makeError;
+    const QDir dir(folder);
+    if (!dir.exists()) return ENOENT;
+    const QString path = dir.filePath(QStringLiteral("ZEMLO2-") + randomLetters(8) + QStringLiteral(".LCK"));
+    int err = 0;
+    // A program alone on the folder removes the writer's temporary files
+    // there: one may take this program's before it is renamed in.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const QString temp = path + QLatin1String(files::kTempMark) + randomLetters(6);
+        if ((err = writeWhole(temp, lockText()))) return err;
+        if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) == 0) {
+            g_heldFolder = folder;
+            g_heldFile = path;
+            return 0;
+        }
+        err = errno;
+        QFile::remove(temp);
+        if (err != ENOENT || !dir.exists()) break;
+    }
+    return err;
+}
+
+bool ownStillThere(const QString& folder) {
+    if (g_heldFile.isEmpty() || QDir(g_heldFolder) != QDir(folder)) return false;
+    QByteArray bytes;
+    if (readBytes(g_heldFile, &bytes) != Read::Done) return false;
+    const Parsed p = parse(bytes);
+    return p.valid && p.token == token();
 }
 
 }  // namespace
 
-Look inspect(const QString& folder) {
-    Look look;
-    Parsed p;
-    if (folder.isEmpty() || !readLock(lockPath(folder), &p)) return look;  // free
-    look.holder = p.holder;
-    if (!p.valid) {
-        look.state = State::Stale;  // nothing any program of ours wrote
-        return look;
-    }
-    const Identity me = self();
-    if (p.token == token()) {
-        look.state = State::Ours;
-    } else if (!sameComputer(p, me)) {
-        look.state = State::Elsewhere;
-    } else if (!p.boot.isEmpty() && !me.boot.isEmpty() && p.boot != me.boot) {
-        look.state = State::Stale;  // the computer was started again since
-    } else {
-        look.state = processRuns(p.holder.pid, p.start) ? State::Live : State::Stale;
-    }
-    return look;
+bool isLockName(const QString& fileName) {
+    static const QRegularExpression lock(QStringLiteral("^ZEMLO2(-[A-Z0-9]{8})?\\.LCK$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    return lock.match(fileName).hasMatch();
 }
 
-bool take(const QString& folder, bool replace) {
-    if (folder.isEmpty()) return false;
-    const QString path = lockPath(folder);
-    if (!g_held.isEmpty() && QDir(g_held) != QDir(folder)) release();
-    if (isOurs(path)) {
-        g_held = folder;
-        return true;
+QList<Lock> inspect(const QString& folder) {
+    QList<Lock> locks;
+    if (folder.isEmpty()) return locks;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!isLockName(name)) continue;
+        const QString path = dir.filePath(name);
+        Lock l;
+        l.file = name;
+        switch (readBytes(path, &l.bytes)) {
+            case Read::Gone:
+                continue;  // its program removed it meanwhile
+            case Read::Refused:
+                l.state = State::Unreadable;
+                l.holder.since = QFileInfo(path).lastModified();
+                break;
+            case Read::Done: {
+                const Parsed p = parse(l.bytes);
+                l.holder = p.holder;
+                l.state = stateOf(p);
+                break;
+            }
+        }
+        locks.append(l);
     }
-    const QByteArray text = lockText();
-    bool written;
-    if (replace) {
-        // The new text is whole before it replaces the old one.
-        const QString temp = path + QLatin1Char('~') + token().left(8);
-        written = writeNew(temp, text, false) &&
-                  std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) == 0;
-        if (!written) QFile::remove(temp);
-    } else {
-        written = writeNew(path, text, true);
+    // The oldest first (a lock without a time last).
+    std::stable_sort(locks.begin(), locks.end(), [](const Lock& a, const Lock& b) {
+        if (a.holder.since.isValid() != b.holder.since.isValid()) return a.holder.since.isValid();
+        return a.holder.since < b.holder.since;
+    });
+    return locks;
+}
+
+Claim claim(const QString& folder) {
+    Claim c;
+    if (!ownStillThere(folder)) {
+        release();
+        c.error = makeOwn(folder);
     }
-    // Another program may have taken it in the same moment: the file says.
-    if (!written || !isOurs(path)) return false;
-    g_held = folder;
-    return true;
+    c.made = c.error ? madeOf(c.error, folder) : Made::Made;
+    if (g_claimHook) g_claimHook(Moment::Announced);
+    for (const Lock& l : inspect(folder)) {
+        if (l.state == State::Ours) continue;
+        if (l.state == State::Stale) {
+            removeIfUnchanged(QDir(folder).filePath(l.file), l.bytes);
+            continue;
+        }
+        c.others.append(l);
+    }
+    if (g_claimHook) g_claimHook(Moment::LookedAt);
+    return c;
 }
 
 void release() {
-    if (g_held.isEmpty()) return;
-    const QString path = lockPath(g_held);
-    g_held.clear();
-    if (isOurs(path)) QFile::remove(path);
+    const QString path = g_heldFile;
+    g_heldFolder.clear();
+    g_heldFile.clear();
+    if (path.isEmpty()) return;
+    // The file has a name of its own: nobody but this program writes it.
+    QFile::remove(path);
 }
 
-QString heldFolder() { return g_held; }
+QString heldFolder() { return g_heldFolder; }
+QString heldFile() { return g_heldFile; }
 
 void setIdentityForTests(const Identity& id) { g_testId = id; }
 void setProcessCheckForTests(bool (*alive)(qint64, qint64)) { g_aliveCheck = alive; }
+void honourReadPermissionsForTests(bool honour) { g_honourPermissions = honour; }
+void failMakingForTests(int error) { g_makeError = error; }
+void setClaimHookForTests(std::function<void(Moment)> hook) { g_claimHook = std::move(hook); }
 
 }  // namespace folderlock

@@ -32,17 +32,18 @@ qint16 SET_APPLY() {
         DRIVE_MODE = 1;
         DATA_DIR = PRG_DIR;  // a portable copy keeps its data beside the program
     }
-    if (WORK_DIR_CHECK() == -1) return -1;
-    // Nothing is written in the data folder before it is known whether
-    // another program works there.
-    const qint16 hold = DATA_DIR_HOLD();
-    if (hold == -1) {
+    // Nothing is written in the data folder (the write test's scratch file
+    // included, where the work folder is the data folder) before it is known
+    // whether another program works there.
+    const DataHold hold = DATA_DIR_HOLD();
+    if (hold == DataHold::Refused) {
         if (MAIN_F* m = MAIN_F::instance()) m->END_ON_HOLD_REFUSED();
         return -1;
     }
+    if (WORK_DIR_CHECK() == -1) return -1;
     // A run killed while saving left its temporary file beside the data
     // file; beside another running program it may be that one's save.
-    if (hold == 1) {
+    if (hold == DataHold::Alone) {
         files::removeStaleTemporaries(DATA_DIR);
         if (WORK_DIR != DATA_DIR) files::removeStaleTemporaries(WORK_DIR);
     }

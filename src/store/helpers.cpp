@@ -37,17 +37,24 @@ QString ERA_DATE_LONG(const QDate& d) {
 }
 
 namespace {
+// Removes `path`; true also where it is gone already (another program's
+// write test in the same folder may remove it first).
+bool removeScratch(const QString& path) { return QFile::remove(path) || !QFileInfo::exists(path); }
+
 // Writes the scratch file `name` (one empty text value) in `folder` and
-// removes it again; an old one is removed first.
+// removes it again; an old one is removed first. Another program testing the
+// same folder at the same moment writes and removes the same name: each
+// write is whole and each removal of a file already gone counts as done, so
+// the two tests never fail each other.
 bool writeTest(const QString& folder, const QString& name) {
     if (folder.isEmpty() || !QDir(folder).exists()) return false;
     const QString old = fileutil::locate(folder, name);
-    if (QFileInfo::exists(old) && !QFile::remove(old)) return false;
+    if (QFileInfo::exists(old) && !removeScratch(old)) return false;
     const QString path = QDir(folder).filePath(name);
     csv::Writer w;
     w.text(QString()).endLine();
     if (!files::writeAtomic(path, w.bytes())) return false;
-    return QFile::remove(path);
+    return removeScratch(path);
 }
 }  // namespace
 

@@ -1,7 +1,8 @@
-// The lock file that tells programs on one data folder of each other: who
-// holds the folder, told apart as this program, a running program of this
-// computer, a program of this computer that has ended, and another
-// computer's program; taken, replaced and given up only by its maker.
+// The lock files that tell programs on one data folder of each other: one per
+// program, made whole and readable by all; who holds the folder told apart
+// as this program, a running program of this computer, a program of this
+// computer that has ended, another computer's program and a lock nobody can
+// read; left-over locks removed, other programs' locks left alone.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -10,11 +11,15 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <sys/stat.h>
+
 #include "platform/folder_lock.h"
 #include "platform/seams.h"
 
 namespace {
 
+using folderlock::Made;
 using folderlock::State;
 
 class FolderLock : public ::testing::Test {
@@ -23,124 +28,277 @@ protected:
     void TearDown() override {
         folderlock::release();
         seams::resetAll();
+        running_.kill();
+        running_.waitForFinished();
     }
-    QString lockPath() const { return QDir(dir_.path()).filePath(folderlock::kName); }
-    QByteArray lockBytes() const {
-        QFile f(lockPath());
+    // A process of this computer that runs (as long as the test), and one
+    // that has ended.
+    qint64 runningPid() {
+        if (running_.state() == QProcess::NotRunning) {
+            running_.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+            EXPECT_TRUE(running_.waitForStarted());
+        }
+        return running_.processId();
+    }
+    static qint64 endedPid() {
+        QProcess ended;
+        ended.start(QStringLiteral("true"), {});
+        EXPECT_TRUE(ended.waitForStarted());
+        const qint64 pid = ended.processId();
+        EXPECT_TRUE(ended.waitForFinished());
+        EXPECT_GT(pid, 0);
+        return pid;
+    }
+    QString path(const QString& name) const { return QDir(dir_.path()).filePath(name); }
+    static QByteArray bytesOf(const QString& file) {
+        QFile f(file);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     // A lock file as a program with these particulars writes it.
-    void writeLock(const QString& computer, const QString& machine, const QString& boot, qint64 pid, qint64 start) {
-        QFile f(lockPath());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QStringLiteral("ゼムロ２ 使用中\r\ncomputer=%1\r\nuser=tanaka\r\nsince=2026-12-12T08:30:00\r\npid=%2\r\n"
-                               "start=%3\r\nboot=%4\r\nmachine=%5\r\ntoken=other-run\r\n")
-                    .arg(computer)
-                    .arg(pid)
-                    .arg(start)
-                    .arg(boot, machine)
-                    .toUtf8());
+    static QByteArray lockText(const QString& computer, const QString& machine, const QString& boot, qint64 pid,
+                               qint64 start, const QString& token = QStringLiteral("other-run")) {
+        return QStringLiteral("ゼムロ２ 使用中\r\ncomputer=%1\r\nuser=tanaka\r\nsince=2026-12-12T08:30:00\r\npid=%2\r\n"
+                              "start=%3\r\nboot=%4\r\nmachine=%5\r\ntoken=%6\r\n")
+            .arg(computer)
+            .arg(pid)
+            .arg(start)
+            .arg(boot, machine, token)
+            .toUtf8();
     }
+    void writeFile(const QString& name, const QByteArray& bytes) {
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+    QStringList files() const { return QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+    static QString host() { return QSysInfo::machineHostName(); }
     static QString machine() { return QString::fromLatin1(QSysInfo::machineUniqueId()); }
     static QString boot() { return QString::fromLatin1(QSysInfo::bootUniqueId()); }
     QTemporaryDir dir_;
+    QProcess running_;
 };
 
-TEST_F(FolderLock, TakenWhereFreeNamedInTheFileAndGivenUpAtTheEnd) {
-    EXPECT_EQ(folderlock::inspect(dir_.path()).state, State::Free);
-    ASSERT_TRUE(folderlock::take(dir_.path(), false));
-    EXPECT_EQ(folderlock::heldFolder(), dir_.path());
-    EXPECT_EQ(folderlock::inspect(dir_.path()).state, State::Ours);
-    const QString text = QString::fromUtf8(lockBytes());
-    EXPECT_TRUE(text.contains(QStringLiteral("computer=") + QSysInfo::machineHostName() + QStringLiteral("\r\n")));
-    EXPECT_TRUE(text.contains(QStringLiteral("pid=") + QString::number(QCoreApplication::applicationPid())));
-    const folderlock::Holder h = folderlock::inspect(dir_.path()).holder;
-    EXPECT_LE(qAbs(h.since.secsTo(QDateTime::currentDateTime())), 60);
+TEST_F(FolderLock, EachProgramAnnouncesItselfInAFileOfItsOwnAndRemovesOnlyThat) {
+    // Another program's lock, of another computer.
+    const QByteArray theirs = lockText(QStringLiteral("JIMU-PC"), QStringLiteral("other-machine"), boot(), 4242, 0);
+    writeFile(QStringLiteral("ZEMLO2-Jimu0001.LCK"), theirs);
 
+    const folderlock::Claim c = folderlock::claim(dir_.path());
+    EXPECT_EQ(c.made, Made::Made);
+    ASSERT_EQ(c.others.size(), 1);
+    EXPECT_EQ(c.others[0].file, QStringLiteral("ZEMLO2-Jimu0001.LCK"));
+    EXPECT_EQ(c.others[0].state, State::Elsewhere);
+    EXPECT_EQ(folderlock::heldFolder(), dir_.path());
+    const QString own = QFileInfo(folderlock::heldFile()).fileName();
+    EXPECT_TRUE(folderlock::isLockName(own)) << own.toStdString();
+    EXPECT_TRUE(own.startsWith(QStringLiteral("ZEMLO2-")));
+    QStringList both{own, QStringLiteral("ZEMLO2-Jimu0001.LCK")};
+    both.sort();
+    EXPECT_EQ(files(), both);
+
+    // The file names this program.
+    const QString text = QString::fromUtf8(bytesOf(folderlock::heldFile()));
+    EXPECT_TRUE(text.contains(QStringLiteral("computer=") + host() + QStringLiteral("\r\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("pid=") + QString::number(QCoreApplication::applicationPid()) +
+                              QStringLiteral("\r\n")));
+    const QList<folderlock::Lock> all = folderlock::inspect(dir_.path());
+    ASSERT_EQ(all.size(), 2);
+    const auto ours = std::find_if(all.begin(), all.end(), [&](const folderlock::Lock& l) { return l.file == own; });
+    ASSERT_NE(ours, all.end());
+    EXPECT_EQ(ours->state, State::Ours);
+    EXPECT_LE(qAbs(ours->holder.since.secsTo(QDateTime::currentDateTime())), 60);
+
+    // Claimed again (the settings applied again): the same file.
+    EXPECT_EQ(folderlock::claim(dir_.path()).made, Made::Made);
+    EXPECT_EQ(QFileInfo(folderlock::heldFile()).fileName(), own);
+    EXPECT_EQ(files().size(), 2);
+
+    // The end removes this program's file only.
     folderlock::release();
-    EXPECT_FALSE(QFile::exists(lockPath()));
+    EXPECT_EQ(files(), QStringList{QStringLiteral("ZEMLO2-Jimu0001.LCK")});
+    EXPECT_EQ(bytesOf(path(QStringLiteral("ZEMLO2-Jimu0001.LCK"))), theirs);
     EXPECT_TRUE(folderlock::heldFolder().isEmpty());
+    EXPECT_TRUE(folderlock::heldFile().isEmpty());
 }
 
 TEST_F(FolderLock, WhoHoldsTheFolderIsToldApart) {
-    // A process of this computer that runs, and one that has ended.
-    QProcess running;
-    running.start(QStringLiteral("sleep"), {QStringLiteral("30")});
-    ASSERT_TRUE(running.waitForStarted());
-    QProcess ended;
-    ended.start(QStringLiteral("true"), {});
-    ASSERT_TRUE(ended.waitForFinished());
+    const qint64 running = runningPid(), ended = endedPid();
     struct Case {
         const char* what;
         QString computer, machine, boot;
-        qint64 pid;
+        qint64 pid, start;
         State state;
     };
     const Case cases[] = {
-        {"a running program here", QSysInfo::machineHostName(), machine(), boot(), running.processId(), State::Live},
-        {"a program here that ended", QSysInfo::machineHostName(), machine(), boot(), ended.processId(), State::Stale},
-        {"a program here before the computer started again", QSysInfo::machineHostName(), machine(),
-         QStringLiteral("another-boot"), running.processId(), State::Stale},
+        {"a running program here", host(), machine(), boot(), running, 0, State::Live},
+        {"a program here that ended", host(), machine(), boot(), ended, 0, State::Stale},
+        {"a program here before the computer started again", host(), machine(), QStringLiteral("another-boot"),
+         running, 0, State::Stale},
+        {"a program here whose number went to another process since", host(), machine(), boot(), running,
+         1, State::Stale},
         {"another computer's program", QStringLiteral("JIMU-PC"), QStringLiteral("other-machine"), boot(),
-         running.processId(), State::Elsewhere},
-        {"another computer of the same name", QSysInfo::machineHostName(), QStringLiteral("other-machine"), boot(),
-         running.processId(), State::Elsewhere},
+         running, 0, State::Elsewhere},
+        {"another computer of the same name", host(), QStringLiteral("other-machine"), boot(), running, 0,
+         State::Elsewhere},
+        // Set up from the same disk image: the machine id is this one's, the
+        // boot is another and its process number means nothing here.
+        {"another computer with this one's machine id", QStringLiteral("JIMU-PC2"), machine(),
+         QStringLiteral("another-boot"), ended, 0, State::Elsewhere},
+    };
+    // The previous version's one lock file, and this version's own ones.
+    for (const QString& name : {folderlock::kLegacyName, QStringLiteral("zemlo2-Other001.lck")}) {
+        for (const Case& c : cases) {
+            writeFile(name, lockText(c.computer, c.machine, c.boot, c.pid, c.start));
+            const QList<folderlock::Lock> locks = folderlock::inspect(dir_.path());
+            ASSERT_EQ(locks.size(), 1) << c.what;
+            EXPECT_EQ(locks[0].file, name);
+            EXPECT_EQ(int(locks[0].state), int(c.state)) << c.what << " in " << name.toStdString();
+            EXPECT_EQ(locks[0].holder.computer, c.computer) << c.what;
+            EXPECT_EQ(locks[0].holder.user, QStringLiteral("tanaka")) << c.what;
+            EXPECT_EQ(locks[0].holder.since, QDateTime(QDate(2026, 12, 12), QTime(8, 30))) << c.what;
+        }
+        QFile::remove(path(name));
+    }
+    // Files that are no lock's are not looked at.
+    writeFile(QStringLiteral("ZEMLO2.SIN"), "x");
+    writeFile(QStringLiteral("ZEMLO2-Other001.LCK.zemlo2~Ab12Cd"), "x");
+    EXPECT_TRUE(folderlock::inspect(dir_.path()).isEmpty());
+}
+
+// Left by a crash, a power cut while it was written, a computer started
+// again: removed at the next claim, whatever their age. Running programs'
+// locks stay.
+TEST_F(FolderLock, LeftOverLocksAreRemovedAndTheOthersKept) {
+    const qint64 running = runningPid(), ended = endedPid();
+    const QByteArray whole = lockText(host(), machine(), boot(), ended, 0);
+    writeFile(folderlock::kLegacyName, whole);
+    writeFile(QStringLiteral("ZEMLO2-Empty001.LCK"), QByteArray());
+    writeFile(QStringLiteral("ZEMLO2-Half0001.LCK"), whole.left(whole.size() / 2));
+    writeFile(QStringLiteral("ZEMLO2-Live0001.LCK"), lockText(host(), machine(), boot(), running, 0));
+    writeFile(QStringLiteral("ZEMLO2-Jimu0001.LCK"),
+              lockText(QStringLiteral("JIMU-PC"), QStringLiteral("other-machine"), boot(), 4242, 0));
+
+    const folderlock::Claim c = folderlock::claim(dir_.path());
+    EXPECT_EQ(c.made, Made::Made);
+    QStringList others;
+    for (const folderlock::Lock& l : c.others) others << l.file;
+    others.sort();
+    EXPECT_EQ(others, (QStringList{QStringLiteral("ZEMLO2-Jimu0001.LCK"), QStringLiteral("ZEMLO2-Live0001.LCK")}));
+    QStringList expected = others;
+    expected << QFileInfo(folderlock::heldFile()).fileName();
+    expected.sort();
+    EXPECT_EQ(files(), expected);
+}
+
+// A left-over lock of the previous version is removed only while it is still
+// the one found left over: a program of that version that took it over in
+// the meantime keeps it.
+bool g_rewriteLegacyWhileChecked = false;
+QString g_legacyPath;
+TEST_F(FolderLock, ALeftOverLockRewrittenMeanwhileIsKept) {
+    writeFile(folderlock::kLegacyName, lockText(host(), machine(), boot(), endedPid(), 0));
+    g_legacyPath = path(folderlock::kLegacyName);
+    // The look at the ended process is the moment another program takes the
+    // file over: its lock of another computer replaces the left-over one.
+    folderlock::setProcessCheckForTests([](qint64, qint64) {
+        if (g_rewriteLegacyWhileChecked) {
+            QFile f(g_legacyPath);
+            if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                f.write(lockText(QStringLiteral("JIMU-PC"), QStringLiteral("other-machine"), QStringLiteral("b"), 4242, 0,
+                                 QStringLiteral("jimu-run")));
+        }
+        return false;
+    });
+    g_rewriteLegacyWhileChecked = true;
+    folderlock::claim(dir_.path());
+    g_rewriteLegacyWhileChecked = false;
+    ASSERT_TRUE(QFile::exists(path(folderlock::kLegacyName)));
+    EXPECT_TRUE(bytesOf(path(folderlock::kLegacyName)).contains("computer=JIMU-PC"));
+    const QList<folderlock::Lock> locks = folderlock::inspect(dir_.path());
+    ASSERT_EQ(locks.size(), 2);
+    EXPECT_TRUE(std::any_of(locks.begin(), locks.end(), [](const folderlock::Lock& l) {
+        return l.file == folderlock::kLegacyName && l.state == State::Elsewhere;
+    }));
+}
+
+// Another program announcing itself while this one claims: seen, though its
+// file came after this one's.
+TEST_F(FolderLock, AProgramAnnouncedInTheSameMomentIsSeen) {
+    folderlock::setClaimHookForTests([this](folderlock::Moment m) {
+        if (m != folderlock::Moment::Announced) return;
+        writeFile(QStringLiteral("ZEMLO2-Jimu0001.LCK"),
+                  lockText(QStringLiteral("JIMU-PC"), QStringLiteral("other-machine"), boot(), 4242, 0));
+    });
+    const folderlock::Claim c = folderlock::claim(dir_.path());
+    EXPECT_EQ(c.made, Made::Made);
+    ASSERT_EQ(c.others.size(), 1);
+    EXPECT_EQ(c.others[0].state, State::Elsewhere);
+    EXPECT_TRUE(QFile::exists(folderlock::heldFile()));
+}
+
+// A lock this user may not read (a strict umask on another user's program,
+// a share that maps users apart) is somebody's: kept and named by its time.
+TEST_F(FolderLock, ALockThatCannotBeReadIsHeldBySomeoneUnknown) {
+    writeFile(QStringLiteral("ZEMLO2-Secret01.LCK"), lockText(host(), machine(), boot(), 1, 0));
+    QFile f(path(QStringLiteral("ZEMLO2-Secret01.LCK")));
+    const QDateTime written(QDate(2026, 12, 12), QTime(8, 30));
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    ASSERT_TRUE(f.setFileTime(written, QFileDevice::FileModificationTime));
+    f.close();
+    ASSERT_TRUE(QFile::setPermissions(f.fileName(), QFileDevice::Permissions()));
+    folderlock::honourReadPermissionsForTests(true);  // also when the tests run as the superuser
+
+    const folderlock::Claim c = folderlock::claim(dir_.path());
+    ASSERT_EQ(c.others.size(), 1);
+    EXPECT_EQ(c.others[0].state, State::Unreadable);
+    EXPECT_EQ(c.others[0].file, QStringLiteral("ZEMLO2-Secret01.LCK"));
+    EXPECT_EQ(c.others[0].holder.since, written);
+    EXPECT_TRUE(c.others[0].holder.computer.isEmpty());
+    EXPECT_TRUE(QFile::exists(f.fileName()));
+}
+
+TEST_F(FolderLock, TheLockIsReadableByEveryUserWhateverTheUmask) {
+    const mode_t before = ::umask(077);
+    const folderlock::Claim c = folderlock::claim(dir_.path());
+    ::umask(before);
+    ASSERT_EQ(c.made, Made::Made);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(folderlock::heldFile()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, mode_t(0644));
+}
+
+TEST_F(FolderLock, AFolderThatTakesNoFileAndAFailedMakeHoldNothing) {
+    struct Case {
+        const char* what;
+        QString folder;
+        int error;
+        Made made;
+    };
+    const Case cases[] = {
+        {"a folder that is not there", path(QStringLiteral("missing")), 0, Made::Unwritable},
+        {"a read-only medium", dir_.path(), EROFS, Made::Unwritable},
+        {"a full disk", dir_.path(), ENOSPC, Made::Failed},
+        {"a failing medium", dir_.path(), EIO, Made::Failed},
     };
     for (const Case& c : cases) {
-        writeLock(c.computer, c.machine, c.boot, c.pid, 0);
-        const folderlock::Look look = folderlock::inspect(dir_.path());
-        EXPECT_EQ(int(look.state), int(c.state)) << c.what;
-        EXPECT_EQ(look.holder.computer, c.computer) << c.what;
-        EXPECT_EQ(look.holder.user, QStringLiteral("tanaka")) << c.what;
-        EXPECT_EQ(look.holder.since, QDateTime(QDate(2026, 12, 12), QTime(8, 30))) << c.what;
+        folderlock::failMakingForTests(c.error);
+        const folderlock::Claim claim = folderlock::claim(c.folder);
+        EXPECT_EQ(int(claim.made), int(c.made)) << c.what;
+        if (c.error) {
+            EXPECT_EQ(claim.error, c.error) << c.what;
+        }
+        EXPECT_TRUE(folderlock::heldFolder().isEmpty()) << c.what;
+        EXPECT_TRUE(files().isEmpty()) << c.what;
     }
-    // The same number given to another process since: the start time tells.
-    writeLock(QSysInfo::machineHostName(), machine(), boot(), running.processId(), 1);
-    EXPECT_EQ(int(folderlock::inspect(dir_.path()).state), int(State::Stale));
-    running.kill();
-    running.waitForFinished();
-}
-
-TEST_F(FolderLock, AnotherProgramsLockIsNeitherTakenNorRemovedUnlessReplaced) {
-    writeLock(QStringLiteral("JIMU-PC"), QStringLiteral("other-machine"), boot(), 4242, 0);
-    const QByteArray theirs = lockBytes();
-    EXPECT_FALSE(folderlock::take(dir_.path(), false));
-    folderlock::release();
-    EXPECT_EQ(lockBytes(), theirs);
-
-    // Replaced (the clerk chose to go on): this program's, whole.
-    ASSERT_TRUE(folderlock::take(dir_.path(), true));
-    EXPECT_EQ(folderlock::inspect(dir_.path()).state, State::Ours);
-    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{folderlock::kName});
-
-    // Taken over in turn by another program: this one's end leaves it.
-    writeLock(QStringLiteral("JIMU-PC"), QStringLiteral("other-machine"), boot(), 4242, 0);
-    folderlock::release();
-    EXPECT_EQ(lockBytes(), theirs);
-}
-
-TEST_F(FolderLock, AFolderThatCannotTakeTheFileAndAGarbledFile) {
-    EXPECT_FALSE(folderlock::take(QDir(dir_.path()).filePath(QStringLiteral("missing")), false));
-    EXPECT_TRUE(folderlock::heldFolder().isEmpty());
-
-    // A file nobody of ours wrote (old enough not to be caught mid-write).
-    QFile f(lockPath());
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("nonsense");
-    f.flush();
-    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
-    f.close();
-    EXPECT_EQ(folderlock::inspect(dir_.path()).state, State::Stale);
-    ASSERT_TRUE(folderlock::take(dir_.path(), true));
-    EXPECT_EQ(folderlock::inspect(dir_.path()).state, State::Ours);
 }
 
 TEST_F(FolderLock, MovingToAnotherFolderGivesTheFirstUp) {
     QTemporaryDir other;
-    ASSERT_TRUE(folderlock::take(dir_.path(), false));
-    ASSERT_TRUE(folderlock::take(other.path(), false));
-    EXPECT_FALSE(QFile::exists(lockPath()));
-    EXPECT_EQ(folderlock::inspect(other.path()).state, State::Ours);
+    ASSERT_EQ(folderlock::claim(dir_.path()).made, Made::Made);
+    ASSERT_EQ(folderlock::claim(other.path()).made, Made::Made);
+    EXPECT_TRUE(files().isEmpty());
+    ASSERT_EQ(folderlock::inspect(other.path()).size(), 1);
+    EXPECT_EQ(folderlock::inspect(other.path())[0].state, State::Ours);
     EXPECT_EQ(folderlock::heldFolder(), other.path());
 }
 

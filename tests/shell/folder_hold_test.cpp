@@ -14,6 +14,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 
 #include "platform/files.h"
@@ -26,14 +27,24 @@ namespace {
 
 class FolderHold : public StartFixture {
 protected:
+    static constexpr const char* kJimuLock = "ZEMLO2-Jimu0001.LCK";
     // A lock file as another computer's program writes it.
     static void lockElsewhere(const QString& folder) {
-        QFile f(QDir(folder).filePath(folderlock::kName));
+        QFile f(QDir(folder).filePath(QString::fromLatin1(kJimuLock)));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QStringLiteral("ゼムロ２ 使用中\r\ncomputer=JIMU-PC\r\nuser=tanaka\r\nsince=2026-12-12T08:30:00\r\n"
                                "pid=4242\r\nstart=1\r\nboot=b\r\nmachine=other-machine\r\ntoken=jimu-run\r\n")
                     .toUtf8());
     }
+    // The lock files in a folder.
+    static QStringList locks(const QString& folder) {
+        QStringList l;
+        for (const QString& n : QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name))
+            if (folderlock::isLockName(n)) l << n;
+        return l;
+    }
+    // This program's own lock file's name (empty when it holds none).
+    static QString ownLock() { return QFileInfo(folderlock::heldFile()).fileName(); }
     // Every file of a folder with its bytes.
     static QMap<QString, QByteArray> contents(const QString& folder) {
         QMap<QString, QByteArray> m;
@@ -43,7 +54,10 @@ protected:
     static constexpr const char* kQuestion = "ゼムロ２は複数実行しないでください、実行を中止しますか？";
 };
 
-TEST_F(FolderHold, AFolderHeldByAnotherComputerIsNamedBeforeAnythingIsWritten) {
+// Another computer's program (JIMU-PC) works on the folder throughout; this
+// program starts beside it and ends several times over: the other's lock
+// outlives every end of this one, and each start names it.
+TEST_F(FolderHold, AFolderHeldByAnotherComputerIsNamedBeforeAnythingIsWrittenAtEveryStart) {
     writeRegister(3);
     lockElsewhere(DATA_DIR);
     // Another program's save in progress beside the register.
@@ -53,55 +67,200 @@ TEST_F(FolderHold, AFolderHeldByAnotherComputerIsNamedBeforeAnythingIsWritten) {
 
     // 中止: the program ends, and the folder is as it was, byte for byte.
     msg.expect(QStringLiteral("データフォルダ（") + QDir::toNativeSeparators(DATA_DIR) +
-                   QStringLiteral("）は、コンピュータ「JIMU-PC」のユーザー「tanaka」のゼムロ２が2026/12/12 08:30から使用しています。"),
+                   QStringLiteral("）は、コンピュータ「JIMU-PC」のユーザー「tanaka」のゼムロ２が2026/12/12 08:30から使用しています。\r"
+                                  "（そのコンピュータのゼムロ２が正しく終了しなかったときも、このように表示されます。"),
                ui::vbYes);
     ASSERT_TRUE(start());
-    EXPECT_TRUE(msg.done());
-    EXPECT_TRUE(msg.lastBox().text.endsWith(QString::fromUtf8(kQuestion)));
+    ASSERT_TRUE(msg.done());
+    EXPECT_TRUE(msg.lastBox().text.endsWith(QStringLiteral("\r\r") + QString::fromUtf8(kQuestion)));
     EXPECT_EQ(msg.lastBox().style, ui::vbYesNo + int(ui::vbQuestion));
     EXPECT_TRUE(w->ended());
     EXPECT_FALSE(w->dataShown());
     EXPECT_EQ(contents(DATA_DIR), before);
     EXPECT_TRUE(reg::GetSetting(REG_APP, QStringLiteral("SCHOOL"), QStringLiteral("RUN_FLAG")).isEmpty());
 
-    // 続ける: the register is read, the lock becomes this program's, and
-    // the other program's temporary file is left alone.
+    // 続ける: the register is read, this program's lock joins the other's,
+    // and the other program's temporary file is left alone.
     msg.expect(QString::fromUtf8(kQuestion), ui::vbNo);
     ASSERT_TRUE(restart());
     EXPECT_TRUE(msg.done());
     EXPECT_TRUE(w->dataShown());
     EXPECT_EQ(ZEMLO_COUNT, 3);
-    EXPECT_EQ(folderlock::inspect(DATA_DIR).state, folderlock::State::Ours);
+    EXPECT_EQ(folderlock::heldFolder(), DATA_DIR);
+    QStringList both{ownLock(), QString::fromLatin1(kJimuLock)};
+    both.sort();
+    EXPECT_EQ(locks(DATA_DIR), both);
     EXPECT_TRUE(QFile::exists(temporary));
+
+    // 環境設定 → ＯＫ on the same folder: the clerk chose already.
+    const int boxes = msg.boxCount();
+    MENU_DIALOG_SET_FOR_TESTS(MENU_DIALOG::USER_SET, [] {});
+    w->MENU_SET->trigger();
+    gui::settle();
+    MENU_DIALOG_SET_FOR_TESTS(MENU_DIALOG::USER_SET, {});
+    EXPECT_EQ(msg.boxCount(), boxes);
+    EXPECT_TRUE(w->dataShown());
+    EXPECT_TRUE(QFile::exists(temporary));
+
+    // This program's end removes its own lock only.
     w->close();
     ASSERT_TRUE(w->ended());
-    EXPECT_FALSE(QFile::exists(dataPath(folderlock::kName)));
+    EXPECT_EQ(locks(DATA_DIR), QStringList{QString::fromLatin1(kJimuLock)});
 
-    // Alone on the folder, a temporary left by a killed run is removed.
+    // So the next start is asked again, and goes on again, and ends again.
+    msg.clear();
+    msg.expect(QStringLiteral("コンピュータ「JIMU-PC」"), ui::vbNo);
+    ASSERT_TRUE(restart());
+    EXPECT_TRUE(msg.done());
+    w->close();
+    ASSERT_TRUE(w->ended());
+    EXPECT_EQ(locks(DATA_DIR), QStringList{QString::fromLatin1(kJimuLock)});
+
+    // The other program has ended: alone on the folder, a temporary left by
+    // a killed run is removed.
+    ASSERT_TRUE(QFile::remove(dataPath(QString::fromLatin1(kJimuLock))));
     msg.clear();
     ASSERT_TRUE(restart());
     EXPECT_EQ(msg.boxCount(), 0);
     EXPECT_FALSE(QFile::exists(temporary));
+    EXPECT_EQ(locks(DATA_DIR), QStringList{ownLock()});
 }
 
-TEST_F(FolderHold, ALockLeftByAProgramOfThisComputerThatEndedIsTakenOverWithoutAQuestion) {
+TEST_F(FolderHold, ALockLeftByAProgramOfThisComputerThatEndedIsRemovedWithoutAQuestion) {
     writeRegister(3);
     QProcess ended;
     ended.start(QStringLiteral("true"), {});
+    ASSERT_TRUE(ended.waitForStarted());
+    const qint64 endedPid = ended.processId();
     ASSERT_TRUE(ended.waitForFinished());
-    QFile f(dataPath(folderlock::kName));
+    // Left by the previous version, which kept one lock file for the folder.
+    QFile f(dataPath(folderlock::kLegacyName));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QStringLiteral("ゼムロ２ 使用中\r\ncomputer=%1\r\nuser=tanaka\r\nsince=2026-12-12T08:30:00\r\npid=%2\r\n"
                            "start=0\r\nboot=%3\r\nmachine=%4\r\ntoken=crashed-run\r\n")
                 .arg(QSysInfo::machineHostName())
-                .arg(ended.processId())
+                .arg(endedPid)
                 .arg(QString::fromLatin1(QSysInfo::bootUniqueId()), QString::fromLatin1(QSysInfo::machineUniqueId()))
                 .toUtf8());
     f.close();
+    // And one cut short by a power cut while it was written.
+    writeBytes(dataPath(QStringLiteral("ZEMLO2-Cut00001.LCK")), "ゼムロ２ 使用中\r\ncomputer=");
     ASSERT_TRUE(start());
     EXPECT_EQ(msg.boxCount(), 0);
     EXPECT_EQ(ZEMLO_COUNT, 3);
-    EXPECT_EQ(folderlock::inspect(DATA_DIR).state, folderlock::State::Ours);
+    EXPECT_EQ(locks(DATA_DIR), QStringList{ownLock()});
+}
+
+// Another program announced itself between this one's announcement and its
+// look at the others (both started at the same moment on a free folder).
+TEST_F(FolderHold, AStartThatLosesTheRaceForAFreeFolderIsAsked) {
+    writeRegister(3);
+    const auto before = contents(DATA_DIR);
+    folderlock::setClaimHookForTests([](folderlock::Moment m) {
+        if (m == folderlock::Moment::Announced) lockElsewhere(DATA_DIR);
+    });
+    msg.expect(QStringLiteral("コンピュータ「JIMU-PC」のユーザー「tanaka」"), ui::vbYes);
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(msg.done());
+    EXPECT_TRUE(w->ended());
+    auto after = before;
+    after[QString::fromLatin1(kJimuLock)] = readBytes(dataPath(QString::fromLatin1(kJimuLock)));
+    EXPECT_EQ(contents(DATA_DIR), after);
+}
+
+// Where the data folder is the program folder the write test's scratch file
+// goes there too: not before the hold is decided.
+TEST_F(FolderHold, TheWriteTestWaitsForTheHold) {
+    DATA_DIR = PRG_DIR;
+    writeRegister(3);
+    lockElsewhere(DATA_DIR);
+    QStringList written;
+    files::setMomentHookForTests([&written](files::Moment m, const QString& path) {
+        if (m == files::Moment::BeforeCheck && QFileInfo(path).dir() == QDir(DATA_DIR)) written << QFileInfo(path).fileName();
+    });
+    QStringList writtenWhileAsked;
+    msg.expect(QString::fromUtf8(kQuestion), ui::vbNo, [&] { writtenWhileAsked = written; });
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(msg.done());
+    EXPECT_TRUE(writtenWhileAsked.isEmpty()) << writtenWhileAsked.join(' ').toStdString();
+    EXPECT_TRUE(written.contains(QStringLiteral("TEST.X")));
+    EXPECT_TRUE(w->dataShown());
+}
+
+// A lock this user may not read: somebody's, named by what is known of it.
+TEST_F(FolderHold, ALockThatCannotBeReadIsAskedAbout) {
+    writeRegister(3);
+    const QString secret = dataPath(QStringLiteral("ZEMLO2-Secret01.LCK"));
+    writeBytes(secret, "ゼムロ２ 使用中\r\ncomputer=JIMU-PC\r\n");
+    QFile f(secret);
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2026, 12, 12), QTime(8, 30)), QFileDevice::FileModificationTime));
+    f.close();
+    ASSERT_TRUE(QFile::setPermissions(secret, QFileDevice::Permissions()));
+    folderlock::honourReadPermissionsForTests(true);  // also when the tests run as the superuser
+    const auto before = contents(DATA_DIR);
+
+    msg.expect(QStringLiteral("データフォルダ（") + QDir::toNativeSeparators(DATA_DIR) +
+                   QStringLiteral("）は、ほかのゼムロ２が2026/12/12 08:30から使用しています。\r"
+                                  "（使用中であることを示すファイル「ZEMLO2-Secret01.LCK」を読むことができないため、"
+                                  "どのコンピュータのどのユーザーかはわかりません。そのゼムロ２が正しく終了しなかったときも"),
+               ui::vbYes);
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(msg.done());
+    EXPECT_TRUE(msg.lastBox().text.endsWith(QString::fromUtf8(kQuestion)));
+    EXPECT_TRUE(w->ended());
+    EXPECT_EQ(contents(DATA_DIR), before);
+    QFile::setPermissions(secret, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+// This program's lock cannot be made: in a folder that takes no file at all
+// there is nothing to clash over; anywhere else the clerk is asked.
+TEST_F(FolderHold, ALockThatCannotBeMadeIsAskedAboutUnlessTheFolderTakesNoFile) {
+    writeRegister(3);
+    const QString temporary = dataPath(QStringLiteral("ZEMLO.ZMD") + QLatin1String(files::kTempMark) + "Ab12Cd");
+    writeBytes(temporary, "left by a killed run, or another program's save");
+
+    // A full disk: 中止 ends the program.
+    folderlock::failMakingForTests(ENOSPC);
+    const QString failed = QStringLiteral("データフォルダ（") + QDir::toNativeSeparators(DATA_DIR) +
+                           QStringLiteral("）に、使用中であることを示すファイルを作ることができません（理由：ディスクがいっぱいです）。"
+                                          "このまま続けると、あとから起動したゼムロ２には、このゼムロ２が使用していることが伝わりません。\r\r") +
+                           QString::fromUtf8(kQuestion);
+    msg.expect(failed, ui::vbYes);
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(msg.done());
+    EXPECT_EQ(msg.lastBox().text, failed);
+    EXPECT_TRUE(w->ended());
+
+    // 続ける: the program works without a lock, and leaves the temporary.
+    msg.expect(failed, ui::vbNo);
+    ASSERT_TRUE(restart());
+    EXPECT_TRUE(msg.done());
+    EXPECT_TRUE(w->dataShown());
+    EXPECT_EQ(ZEMLO_COUNT, 3);
+    EXPECT_TRUE(locks(DATA_DIR).isEmpty());
+    EXPECT_TRUE(QFile::exists(temporary));
+    w->close();
+    ASSERT_TRUE(w->ended());
+
+    // A read-only medium: nothing asked, nothing held.
+    folderlock::failMakingForTests(EROFS);
+    msg.clear();
+    ASSERT_TRUE(restart());
+    EXPECT_EQ(msg.boxCount(), 0);
+    EXPECT_TRUE(w->dataShown());
+    EXPECT_TRUE(locks(DATA_DIR).isEmpty());
+    EXPECT_TRUE(QFile::exists(temporary));
+    w->close();
+    ASSERT_TRUE(w->ended());
+
+    // There too another program's lock is named.
+    lockElsewhere(DATA_DIR);
+    msg.expect(QStringLiteral("コンピュータ「JIMU-PC」"), ui::vbYes);
+    ASSERT_TRUE(restart());
+    ASSERT_TRUE(msg.done());
+    EXPECT_FALSE(msg.lastBox().text.contains(QStringLiteral("作ることができません")));
+    EXPECT_TRUE(w->ended());
 }
 
 // 環境設定 → a data folder another computer works in → 中止: the tables of
@@ -121,7 +280,8 @@ TEST_F(FolderHold, SwitchingToAFolderHeldElsewhereAndStoppingWritesNothingThere)
     ASSERT_EQ(FORM_KIND, 3);
     ZEMLO_DATA[0].MSG = QStringLiteral("Aの変更");
     ZEMLO_CHANGED = 1;  // written into A when the list closes
-    EXPECT_EQ(folderlock::inspect(a).state, folderlock::State::Ours);
+    EXPECT_EQ(folderlock::heldFolder(), a);
+    EXPECT_EQ(locks(a), QStringList{ownLock()});
 
     MENU_DIALOG_SET_FOR_TESTS(MENU_DIALOG::USER_SET, [&] {  // data folder B → ＯＫ
         DATA_DIR = b;
@@ -135,7 +295,7 @@ TEST_F(FolderHold, SwitchingToAFolderHeldElsewhereAndStoppingWritesNothingThere)
     EXPECT_TRUE(w->ended());
     EXPECT_EQ(contents(b), bBefore);
     EXPECT_TRUE(readSjisLines(QDir(a).filePath("ZEMLO.ZMD")).join('\n').contains(QStringLiteral("Aの変更")));
-    EXPECT_FALSE(QFile::exists(QDir(a).filePath(folderlock::kName)));
+    EXPECT_TRUE(locks(a).isEmpty());
 }
 
 // ---------------------------------------------------------------- two real programs
@@ -157,7 +317,11 @@ protected:
     QString path(const QString& name) const { return prg_.filePath(name); }
     // A program process of a user of its own; `endAtFirstPaint` answers
     // every box with its first button and ends at the list's first paint.
-    std::unique_ptr<QProcess> launch(const QString& user, bool endAtFirstPaint) {
+    // With `meet`, it claims the data folder side by side with another
+    // program given the same folder (see main.cpp), `early` also before it
+    // looks at the other locks.
+    std::unique_ptr<QProcess> launch(const QString& user, bool endAtFirstPaint, const QString& meet = QString(),
+                                     bool early = false) {
         const QString home = users_.filePath(user);
         for (const char* sub : {"config", "runtime", "home"}) QDir().mkpath(home + QLatin1Char('/') + QLatin1String(sub));
         QFile::setPermissions(home + QStringLiteral("/runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -173,6 +337,8 @@ protected:
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
         if (endAtFirstPaint) env.insert(QStringLiteral("ZEMLO2_END_AT_FIRST_PAINT"), QStringLiteral("1"));
+        if (!meet.isEmpty()) env.insert(QStringLiteral("ZEMLO2_CLAIM_MEET"), meet);
+        if (early) env.insert(QStringLiteral("ZEMLO2_CLAIM_MEET_EARLY"), QStringLiteral("1"));
         auto p = std::make_unique<QProcess>();
         p->setProcessEnvironment(env);
         p->start(exe(), {});
@@ -182,9 +348,18 @@ protected:
         QFile f(file);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
+    // The lock files in the program's folder (its data folder).
+    QStringList lockFiles() const {
+        QStringList l;
+        for (const QString& n : QDir(prg_.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name))
+            if (folderlock::isLockName(n)) l << n;
+        return l;
+    }
+    // What they say, one after another.
     QString lockText() const {
-        QFile f(path(folderlock::kName));
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+        QString t;
+        for (const QString& n : lockFiles()) t += QString::fromUtf8(bytesOf(path(n)));
+        return t;
     }
     QTemporaryDir prg_, users_;
 };
@@ -225,7 +400,75 @@ TEST_F(TwoPrograms, TheSecondNamesTheFirstAndALockLeftByAKilledProgramIsTakenOve
     const QString thirdSaid = QString::fromUtf8(third->readAllStandardError());
     EXPECT_TRUE(QString::fromUtf8(third->readAllStandardOutput()).startsWith(QStringLiteral("painted ")));
     EXPECT_FALSE(thirdSaid.contains(QStringLiteral("複数実行"))) << thirdSaid.toStdString();
+    // Its lock alone is there (it ended at once, leaving it).
+    ASSERT_EQ(lockFiles().size(), 1) << lockFiles().join(' ').toStdString();
     EXPECT_TRUE(lockText().contains(QStringLiteral("pid=") + QString::number(thirdPid) + QStringLiteral("\r\n")));
+}
+
+// Pairs of programs started at once on a folder with a lock left over: never
+// both go on unasked. Neither acts on what it found before the other has
+// looked (so neither ends first); in every other pair the two also meet
+// right after putting their locks in place, before either looks (the moment
+// that is hardest on the lock): both must be asked then.
+TEST_F(TwoPrograms, ProgramsStartingTogetherOnALeftOverLockNeverBothGoOnUnasked) {
+    QProcess ended;
+    ended.start(QStringLiteral("true"), {});
+    ASSERT_TRUE(ended.waitForStarted());
+    const qint64 endedPid = ended.processId();
+    ASSERT_TRUE(ended.waitForFinished());
+    const QByteArray whole =
+        QStringLiteral("ゼムロ２ 使用中\r\ncomputer=%1\r\nuser=tanaka\r\nsince=2026-12-12T08:30:00\r\npid=%2\r\n"
+                       "start=0\r\nboot=%3\r\nmachine=%4\r\ntoken=crashed-run\r\n")
+            .arg(QSysInfo::machineHostName())
+            .arg(endedPid)
+            .arg(QString::fromLatin1(QSysInfo::bootUniqueId()), QString::fromLatin1(QSysInfo::machineUniqueId()))
+            .toUtf8();
+    // Left by a power cut while it was written, by the previous version, by a crash.
+    const struct {
+        QString name;
+        QByteArray bytes;
+    } leftOvers[] = {
+        {folderlock::kLegacyName, QByteArray()},
+        {QStringLiteral("ZEMLO2-Cut00001.LCK"), whole.left(whole.size() / 2)},
+        {folderlock::kLegacyName, whole},
+    };
+    constexpr int kPairs = 12;
+    for (int round = 0; round < kPairs; ++round) {
+        const bool early = round % 2 == 0;
+        QTemporaryDir meet;
+        ASSERT_TRUE(meet.isValid());
+        {
+            QFile f(path(leftOvers[round % 3].name));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(leftOvers[round % 3].bytes);
+        }
+        const QString tag = QStringLiteral(" in pair %1").arg(round);
+        std::unique_ptr<QProcess> p[2];
+        for (int i = 0; i < 2; ++i)
+            p[i] = launch(QStringLiteral("u%1%2").arg(round).arg(i), true, meet.path(), early);
+        int asked = 0, wentOn = 0;
+        for (auto& one : p) {
+            ASSERT_TRUE(one->waitForFinished(60000)) << tag.toStdString();
+            const QString said = QString::fromUtf8(one->readAllStandardError());
+            const QString out = QString::fromUtf8(one->readAllStandardOutput());
+            EXPECT_EQ(one->exitCode(), 0) << said.toStdString();
+            const bool question = said.contains(QStringLiteral("データフォルダ（")) &&
+                                  said.contains(QStringLiteral("のユーザー「u%1").arg(round));
+            const bool painted = out.startsWith(QStringLiteral("painted "));
+            // Each is asked (and stops: the first button) or goes on unasked.
+            EXPECT_NE(question, painted) << (said + out + tag).toStdString();
+            asked += question;
+            wentOn += painted;
+        }
+        EXPECT_GE(asked, 1) << tag.toStdString();
+        if (early) {
+            EXPECT_EQ(asked, 2) << tag.toStdString();
+        }
+        // The left-over lock is gone; what stays is the lock of the one that
+        // went on (it ended at once, leaving it).
+        EXPECT_EQ(lockFiles().size(), wentOn) << (lockFiles().join(' ') + tag).toStdString();
+        if (HasFailure()) break;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "platform/files.h"
 #include "store/state.h"
@@ -69,6 +70,22 @@ TEST_F(WorkDirCheck, PassesInAWritableFolderAndLeavesNoScratchFile) {
     EXPECT_EQ(WORK_DIR_CHECK(), 1);
     EXPECT_EQ(SET_S_DIR, WORK_DIR);
     EXPECT_EQ(msg.boxCount(), 0);
+}
+
+// Another program checking the same folder at the same moment writes and
+// removes the same scratch file: its removal may come between this check's
+// write and its own removal. Neither check fails for it.
+TEST_F(WorkDirCheck, AnotherProgramsCheckOfTheSameFolderIsNoFailure) {
+    files::setMomentHookForTests([](files::Moment m, const QString& path) {
+        if (QFileInfo(path).fileName() != QLatin1String("TEST.X")) return;
+        if (m == files::Moment::BeforeCheck) writeBytes(path, "\"\"\r\n");  // its write lands first
+        if (m == files::Moment::AfterRename) {
+            ASSERT_TRUE(QFile::remove(path));  // its removal
+        }
+    });
+    EXPECT_EQ(WORK_DIR_CHECK(), 1);
+    EXPECT_EQ(msg.boxCount(), 0);
+    EXPECT_EQ(QDir(PRG_DIR).entryList(QDir::Files), QStringList());
 }
 
 TEST_F(WorkDirCheck, ReportsTheStepThatFailed) {
