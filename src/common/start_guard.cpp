@@ -8,6 +8,7 @@
 
 #include "platform/csv.h"
 #include "platform/drives.h"
+#include "platform/file_util.h"
 #include "platform/files.h"
 #include "platform/folder_lock.h"
 #include "platform/program_info.h"
@@ -56,15 +57,7 @@ QString suiteFolderUnder(const QString& parent) {
 }
 }  // namespace
 
-QString FILE_IN_FOLDER(const QString& folder, const QString& name) {
-    const QString exact = folder + QLatin1Char('/') + name;
-    if (QFileInfo::exists(exact)) return exact;
-    const QDir d(folder);
-    const QStringList entries = d.entryList(QDir::Files | QDir::Hidden);
-    for (const QString& e : entries)
-        if (e.compare(name, Qt::CaseInsensitive) == 0) return folder + QLatin1Char('/') + e;
-    return exact;
-}
+QString FILE_IN_FOLDER(const QString& folder, const QString& name) { return fileutil::locate(folder, name); }
 
 // ---------------------------------------------------------------- ending
 void SET_END_HOOK_FOR_TESTS(std::function<void(int)> hook) { g_endHook = std::move(hook); }

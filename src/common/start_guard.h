@@ -60,8 +60,9 @@ void UPDATE_LNK_MAKE();
 // (or cannot be looked at); true when it is gone, after the message.
 bool PRG_DIR_GONE_CHECK();
 
-// The path of `name` in `folder`, matching an existing file without regard
-// to case; `folder/name` when none matches.
+// The path of `name` in `folder`, found as every register file is
+// (fileutil::locate: without regard to case, the newest of twins);
+// `folder/name` when none matches.
 QString FILE_IN_FOLDER(const QString& folder, const QString& name);
 
 // Ends the program at once: no window closes through its handlers, nothing is

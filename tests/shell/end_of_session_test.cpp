@@ -391,7 +391,8 @@ TEST_F(EndOfSession, WorkThatDoesNotStopIsCutAtTheLimitAndTheEndStillRunsWhole) 
     ASSERT_TRUE(w->ended());
     EXPECT_TRUE(readSjisLines(dataPath("ZEMLO.ZMD")).join('\n').contains(QStringLiteral("書いたもの")));
     EXPECT_TRUE(reg::GetSetting(REG_APP, QStringLiteral("SCHOOL"), QStringLiteral("RUN_FLAG")).isEmpty());
-    EXPECT_FALSE(QFile::exists(dataPath(folderlock::kName)));
+    const QStringList locks = QDir(DATA_DIR).entryList(QDir::Files).filter(QRegularExpression(QStringLiteral("\\.LCK$")));
+    EXPECT_TRUE(locks.isEmpty()) << locks.join(' ').toStdString();  // the lock given up
 
     msg.expect(QStringLiteral("時間内に終わらなかった処理は、途中で打ち切りました。"));
     ASSERT_TRUE(restart());
