@@ -102,7 +102,7 @@ const QString kNoteLost = QStringLiteral("!lost:");
 const QString kNoteCut = QStringLiteral("!cut");
 // What the clerk may do with a file in the rescue folder.
 const QString kRescueAdvice =
-    QStringLiteral("データフォルダに保存できるようになったら、ゼムロ２を終了してから、このファイルをデータフォルダに"
+    QStringLiteral("データフォルダに保存できるようになったら、ゼムロ２を終了してから、保存したファイルをデータフォルダに"
                    "コピーしてください。");
 
 // The hourglass of the start: on at load, off at the end of the first
@@ -573,7 +573,7 @@ void MAIN_F::RESCUE_UNSAVED() {
 }
 
 QString MAIN_F::RESCUE_TEXT(const QString& heading, const QStringList& lines) {
-    const bool anyKept = std::any_of(lines.begin(), lines.end(), [](const QString& l) { return l.contains(QStringLiteral(" → ")); });
+    const bool anyKept = std::any_of(lines.begin(), lines.end(), [](const QString& l) { return l.contains(QStringLiteral("→ ")); });
     return heading + QStringLiteral("\r\r") + lines.join(QStringLiteral("\r")) +
            (anyKept ? QStringLiteral("\r\r") + kRescueAdvice : QString());
 }

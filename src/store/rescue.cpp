@@ -85,7 +85,8 @@ QString RESCUE_LINE(const Rescued& r) {
     QString line = r.title + QStringLiteral("（") + r.when.toString(QStringLiteral("yyyy/MM/dd HH:mm")) +
                    QStringLiteral("）");
     if (r.to.isEmpty()) return line + QStringLiteral("：どこにも保存できませんでした");
-    return line + QStringLiteral(" → ") + QDir::toNativeSeparators(r.to);
+    // The path on a line of its own, so that it wraps nowhere.
+    return line + QStringLiteral("\r\u3000\u3000→ ") + QDir::toNativeSeparators(r.to);
 }
 
 void RESCUE_FORGET() { g_waiting.clear(); }

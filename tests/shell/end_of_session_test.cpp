@@ -421,7 +421,7 @@ TEST_F(EndOfSession, WhatTheFolderRefusesAtTheLogoutGoesToTheRescueFolderAndTheN
     EXPECT_TRUE(readSjisLines(rescued).join('\n').contains(QStringLiteral("書いたもの")));
 
     msg.expect(QStringLiteral("開いていた画面を閉じて終了しましたが、保存できなかったデータがあります。\r\r"
-                              "備品データ（ZEMLO.ZMD）（2024/06/15 10:00） → ") +
+                              "備品データ（ZEMLO.ZMD）（2024/06/15 10:00）\r\u3000\u3000→ ") +
                QDir::toNativeSeparators(rescued));
     ASSERT_TRUE(restart());
     EXPECT_TRUE(msg.done());
