@@ -71,7 +71,7 @@ void KUBUN_LIST_HEAD_PRT(const QString& title) {
     PRT_TEXT_BEFORE(175.5, 26, QStringLiteral("登録数"), 185);
     PRT_TEXT_BEFORE(185.5, 26, QStringLiteral("廃棄数"), 195);
     p.FontSize = 8;
-    LIST_TEXT_RIGHT(195, 281, SCHOOL_NAME);
+    PRT_FOOT_TEXT(15, 195, 281, SCHOOL_NAME);
     ui::DoEvents();
 }
 
@@ -86,11 +86,11 @@ void KUBUN_LIST_ROW_PRT(qint32 e, qint32 n, double kubunX) {
     // a second line where one does not hold it; only a name two lines do
     // not hold is cut, and marked.
     PRT_FIGURE_FIELD(15, 25, 15, y, QString::number(n), 5, 5);
-    PRT_ROW5_CELL(25, 40, kubunX, y, k.KUBUN, 10, 40 - kubunX - 0.5);
-    PRT_ROW5_CELL(40, 80, 41, y, QString::number(k.NO_KY) + QChar(u' ') + k.KYOUKA, 10, 39);
-    PRT_ROW5_CELL(80, 121, 81, y, k.NO_BU + QChar(u' ') + k.BUNRUI, 10, 40);
-    PRT_ROW5_CELL(121, 166, 122, y, k.NAME_D, 10, 44);
-    PRT_ROW5_CELL(166, 175, 167, y, k.FUNC_D, 10, 8);
+    PRT_ROW_CELL(25, 40, kubunX, y, k.KUBUN, 10, 40 - kubunX - 0.5);
+    PRT_ROW_CELL(40, 80, 41, y, QString::number(k.NO_KY) + QChar(u' ') + k.KYOUKA, 10, 39);
+    PRT_ROW_CELL(80, 121, 81, y, k.NO_BU + QChar(u' ') + k.BUNRUI, 10, 40);
+    PRT_ROW_CELL(121, 166, 122, y, k.NAME_D, 10, 44);
+    PRT_ROW_CELL(166, 175, 167, y, k.FUNC_D, 10, 8);
     p.FontSize = 10;
     countCell(175, y, k.IN_CNT);
     countCell(185, y, k.OUT_CNT);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "common/printer_setup.h"
 #include "platform/printer.h"
@@ -12,6 +14,12 @@ void PRT_TEXT(double x, double y, const QString& text) {
     p.CurrentX = x;
     p.CurrentY = y;
     p.Print(text, false);
+}
+
+QRectF PRT_TEXT_BOX(double x, double y, const QString& text) {
+    PRT_TEXT(x, y, text);
+    const prn::Printer& p = prn::printer();
+    return QRectF(x, y, p.TextWidth(text), p.TextHeight(text));
 }
 
 namespace {
@@ -101,22 +109,19 @@ void PRT_TEXT_BETWEEN(double x1, double x2, double x, double y, const QString& t
     PRT_TEXT_BEFORE(std::max(x, x1 + PRT_TEXT_GAP), y, text, x2);
 }
 
-void PRT_TEXT_UPTO(double x, double y, const QString& text, double end, double lowest) {
+void PRT_TEXT_UPTO(double x, double y, const QString& text, double end, double lowest, const QString& kept) {
+    PRT_ROOM line{x, end, y, y + prn::printer().TextHeight(text)};
+    line.lines = 1;
+    PRT_HEAD_TEXT(line, PRT_SIDE::Left, y, text, lowest, kept);
+}
+
+void PRT_FOOT_TEXT(double left, double right, double y, const QString& text) {
     prn::Printer& p = prn::printer();
     const double size = p.FontSize;
-    const double room = end - x;
-    if (p.TextWidth(text) < room) {
-        PRT_TEXT(x, y, text);
-        return;
-    }
-    const double height = p.TextHeight(text);
-    PRT_FONT_FIT(text, size, std::min(size, lowest), room);
-    const double lower = (height - p.TextHeight(text)) / 2;
-    {
-        const prn::ClipScope line(p, x, y - height, end, y + 2 * height);
-        PRT_TEXT(x, y + lower, text);
-    }
+    p.FontSize = PRT_HEAD_LOWEST;
+    const double twoLines = 2 * p.TextHeight(text);
     p.FontSize = size;
+    PRT_HEAD_TEXT({left, right, y, y + std::max(twoLines, p.TextHeight(text))}, PRT_SIDE::Right, y, text);
 }
 
 std::pair<QString, QString> LIST_TWO_LINE_SPLIT(const QString& text, double width) {
@@ -165,6 +170,100 @@ bool oneLine(double x1, double top, double x2, double bottom, double x, double y
 }
 
 }  // namespace
+
+namespace {
+
+// Where the top of a heading's lines from x to x + width, `height` mm
+// high, stands: at `top` where that keeps them inside the room (and below
+// the foot of the text above the room where they reach under it), else as
+// near it as the room lets them; nullopt where the room is too low for them.
+std::optional<double> headTop(const PRT_ROOM& room, double x, double width, double height, double top) {
+    double highest = room.top;
+    const QRectF& above = room.above;
+    if (!above.isEmpty() && x < above.right() && x + width > above.left()) highest = std::max(highest, above.bottom());
+    const double lowest = room.bottom - height;
+    if (highest > lowest + kEdge) return std::nullopt;
+    return std::clamp(top, highest, std::max(highest, lowest));
+}
+
+// The sizes a heading tries in turn: `from`, then down by 0.2 pt while
+// above `lowest`, then `lowest`.
+std::vector<double> headSizes(double from, double lowest) {
+    std::vector<double> sizes{from};
+    for (int t = tenthsOf(from) - 2; t > tenthsOf(lowest); t -= 2) sizes.push_back(t / 10.0);
+    if (tenthsOf(from) > tenthsOf(lowest)) sizes.push_back(lowest);
+    return sizes;
+}
+
+}  // namespace
+
+std::pair<double, double> PRT_HEAD_TEXT(const PRT_ROOM& room, PRT_SIDE side, double y, const QString& text,
+                                        double lowest, const QString& kept) {
+    prn::Printer& p = prn::printer();
+    const double size = p.FontSize;
+    const QString whole = text + kept;
+    const double width = room.x2 - room.x1;
+    const double middle = y + p.TextHeight(whole) / 2;
+    auto begin = [&](double w) { return side == PRT_SIDE::Left ? room.x1 : room.x2 - w; };
+    auto printed = [&](double x, double w) {
+        p.FontSize = size;
+        return std::pair{x, x + w};
+    };
+    const std::vector<double> sizes = headSizes(size, std::min(size, lowest));
+    // One line: at its place where it fits, else smaller, its middle kept.
+    for (size_t k = 0; k < sizes.size(); ++k) {
+        p.FontSize = sizes[k];
+        const double w = p.TextWidth(whole);
+        if (w > width + kEdge) continue;
+        const double h = p.TextHeight(whole);
+        const auto top = headTop(room, begin(w), w, h, k == 0 ? y : middle - h / 2);
+        if (!top) continue;
+        PRT_TEXT(begin(w), *top, whole);
+        return printed(begin(w), w);
+    }
+    // Two lines, the kept words whole on the second.
+    auto split = [&]() {
+        auto lines = LIST_TWO_LINE_SPLIT(whole, width);
+        if (lines.first.size() >= text.size() && !lines.second.isEmpty()) lines = {text, kept.trimmed()};
+        return lines;
+    };
+    if (room.lines > 1) {
+        for (double s : sizes) {
+            p.FontSize = s;
+            const auto [first, second] = split();
+            const double w = std::max(p.TextWidth(first), p.TextWidth(second));
+            if (w > width + kEdge) continue;
+            const double h = p.TextHeight(whole);
+            const auto top = headTop(room, begin(w), w, 2 * h, middle - h);
+            if (!top) continue;
+            PRT_TEXT(begin(w), *top, first);
+            PRT_TEXT(begin(w), *top + h, second);
+            return printed(begin(w), w);
+        }
+    }
+    // Cut at the smallest size: the text fills the room and gives way to
+    // the kept words at its end.
+    p.FontSize = sizes.back();
+    const double h = p.TextHeight(whole);
+    const double keptWidth = p.TextWidth(kept);
+    const auto twoTop = room.lines > 1 ? headTop(room, room.x1, width, 2 * h, middle - h) : std::nullopt;
+    const bool two = twoTop.has_value();
+    // One line stands in the room where it can, else on its own line.
+    double top = two ? *twoTop : headTop(room, room.x1, width, h, middle - h / 2).value_or(middle - h / 2);
+    QString rest = text;
+    if (two) {
+        const qsizetype n = p.fitLength(text, width);
+        PRT_TEXT(room.x1, top, text.left(n));
+        rest = text.mid(n);
+        top += h;
+    }
+    {
+        const prn::ClipScope cut(p, room.x1, top, room.x2 - keptWidth, top + h);
+        PRT_TEXT(room.x1, top, rest);
+    }
+    PRT_TEXT(room.x2 - keptWidth, top, kept);
+    return printed(room.x1, width);
+}
 
 int PRT_WRAP_CELL(double x1, double top, double x2, double bottom, double x, double y1, double y2,
                   const QString& text, const PRT_WRAP& wrap) {
@@ -224,7 +323,10 @@ int PRT_MAKER_CELL(double x1, double top, double x2, double bottom, double x, do
     return 2;
 }
 
-int PRT_ROW5_CELL(double x1, double x2, double x, double y, const QString& text, double start, double limit,
-                  double lowest) {
-    return PRT_WRAP_CELL(x1, y - 1, x2, y + 4, x, y, y + 1.55, text, {start, lowest, limit, 6, 0.2, 0.7});
+int PRT_ROW_CELL(double x1, double x2, double x, double y, const QString& text, double start, double limit,
+                 double lowest, double height) {
+    // Two lines stand in the middle of the row.
+    const double lower = (height - 5) / 2;
+    return PRT_WRAP_CELL(x1, y - 1, x2, y - 1 + height, x, y, y + 1.55 + lower, text,
+                         {start, lowest, limit, 6, 0.2, 0.7 - lower});
 }

@@ -6,12 +6,16 @@
 // Positions are the print's millimetres; texts are placed by their top-left
 // corner in the printer's font in force.
 #pragma once
+#include <QRectF>
 #include <QString>
 #include <utility>
 
 // A text with its top-left corner at (x, y), in the printer's font in
 // force; an empty text draws nothing.
 void PRT_TEXT(double x, double y, const QString& text);
+// The same, returning the box the text takes (a page's title, which the
+// texts of the head keep clear of).
+QRectF PRT_TEXT_BOX(double x, double y, const QString& text);
 
 // The least room between a figure and the rules of its cell (mm).
 inline constexpr double PRT_FIGURE_GAP = 0.5;
@@ -61,12 +65,61 @@ void PRT_TEXT_BEFORE(double x, double y, const QString& text, double ruleRight);
 // PRT_TEXT_BEFORE the right rule: white on both sides.
 void PRT_TEXT_BETWEEN(double x1, double x2, double x, double y, const QString& text);
 
+// ---- headings, names in a page's head or foot, signatures
+
+// The smallest size of a heading before it is cut.
+inline constexpr double PRT_HEAD_LOWEST = 5;
+// The white between two texts of one head line (mm).
+inline constexpr double PRT_HEAD_GAP = 3;
+// How far a text stands above a heavy rule under it at the least (mm):
+// half the rule's width.
+inline constexpr double PRT_RULE_HALF = 0.11;
+
+// Where a heading may stand: from x1 to x2 across (where the paper, a rule
+// or the text beside it begins, the white before it already taken off),
+// from `top` to `bottom` down. `above` is the box of a text printed over
+// part of the room (the title): a line that reaches under it stands below
+// its foot. An empty box: none.
+struct PRT_ROOM {
+    double x1, x2, top, bottom;
+    QRectF above = {};
+    // The most lines the heading may take (2: where the room has the height).
+    int lines = 2;
+};
+
+// Whether a heading begins at the room's left side or ends at its right.
+enum class PRT_SIDE { Left, Right };
+
+// A heading, a name in a page's head or foot, or a signature, whose line
+// is at y in the font in force, begun at x1 or ended at x2 of its room:
+//  - at its place in the size in force where it fits there;
+//  - else on one line in the largest size, down by 0.2 pt to `lowest`,
+//    that fits, its middle kept on the line's middle;
+//  - else, where the room is high enough, on two lines (centred on the
+//    line's middle, the second going on where the first stopped, both at
+//    one x) in the largest size from the size in force down to `lowest`
+//    that holds it whole;
+//  - else at `lowest`, filling the room, cut after a whole character and
+//    marked with the cut mark ("…"), on the second line where there are two.
+// `kept` follows the text and says what the page lists (" 管理外"): it is
+// never cut and never split between the lines; only the text before it
+// gives way. The size in force is left as it was. Returns where the
+// printed lines begin and end across.
+std::pair<double, double> PRT_HEAD_TEXT(const PRT_ROOM& room, PRT_SIDE side, double y, const QString& text,
+                                        double lowest = PRT_HEAD_LOWEST, const QString& kept = QString());
+
 // A heading or other text of one line at (x, y) that ends before x `end`
 // (a rule, or the start of a text beside it): in the size in force or
 // smaller, down to `lowest`, its middle kept on the line's; where not even
-// `lowest` holds it, cut after a whole character and marked. The size in
-// force is left as it was.
-void PRT_TEXT_UPTO(double x, double y, const QString& text, double end, double lowest);
+// `lowest` holds it, cut after a whole character and marked, `kept` whole
+// after it (PRT_HEAD_TEXT on one line). The size in force is left as it was.
+void PRT_TEXT_UPTO(double x, double y, const QString& text, double end, double lowest,
+                   const QString& kept = QString());
+
+// A name at the foot of a page (the school name) on the line at y in the
+// font in force, ending at `right` and never left of `left`: PRT_HEAD_TEXT
+// with the room of two lines at the smallest size under y.
+void PRT_FOOT_TEXT(double left, double right, double y, const QString& text);
 
 // Splits a text in two lines at the printer's font in force: the first line
 // is the longest beginning of the text that is at most `width` mm wide, the
@@ -136,9 +189,10 @@ int PRT_SUBJECT_CELL(double x1, double top, double x2, double bottom, double x, 
 int PRT_MAKER_CELL(double x1, double top, double x2, double bottom, double x, double y1, double y2,
                    const QString& maker, const QString& model, const PRT_WRAP& wrap);
 
-// A text cell of a 5-mm row (from y - 1 to y + 4, its line at y) between
-// the rules at x1 and x2, the text at x: on one line from `start` pt down to
-// `lowest` while narrower than `limit` mm, else on two lines from 6 pt down
-// to `lowest` (PRT_WRAP_CELL). Returns the number of lines.
-int PRT_ROW5_CELL(double x1, double x2, double x, double y, const QString& text, double start, double limit,
-                  double lowest = 5);
+// A text cell of a row `height` mm high (from y - 1 to y - 1 + height, its
+// line at y; 5 mm unless told) between the rules at x1 and x2, the text at
+// x: on one line from `start` pt down to `lowest` while narrower than
+// `limit` mm, else on two lines from 6 pt down to `lowest`, centred in the
+// row (PRT_WRAP_CELL). Returns the number of lines.
+int PRT_ROW_CELL(double x1, double x2, double x, double y, const QString& text, double start, double limit,
+                 double lowest = 5, double height = 5);

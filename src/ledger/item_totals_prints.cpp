@@ -81,7 +81,7 @@ void ZEMLO_NOTEL_FRAME_PRT(int kind) {
     for (const auto& [x, text] : heads) LIST_TEXT(x, 21, QString::fromUtf16(text));
     PRT_TEXT_BEFORE(217, 21, QStringLiteral("経費区分"), 231);
     fontSize(8);
-    LIST_TEXT_RIGHT(266, 183, SCHOOL_NAME);
+    PRT_FOOT_TEXT(12, 266, 183, SCHOOL_NAME);
     ui::DoEvents();
 }
 

@@ -130,7 +130,7 @@ void ZEMLO_NOTE_FRAME_PRT(int pageKind) {
     size(9);
     PRT_TEXT_BETWEEN(148, 158, 148, 21, QStringLiteral("消費税"));
     size(8);
-    LIST_TEXT_RIGHT(266, 183, SCHOOL_NAME);
+    PRT_FOOT_TEXT(15, 266, 183, SCHOOL_NAME);
     p.DrawWidth = 2;
     ui::DoEvents();
 }

@@ -21,6 +21,7 @@ namespace {
 const QString kListTitle = QStringLiteral("保管場所別データ");
 const QString kSumTitle = QStringLiteral("保管場所内訳リスト");      // place-count list and breakdown
 const QString kDetailTitle = QStringLiteral("保管場所別リスト");     // detailed list
+const QString kDetailHead = QStringLiteral("保管場所別備品リスト");  // the title on its pages
 const QString kNoData = QStringLiteral("印刷データが有りません");
 
 // Lines of a list column, columns of a page.
@@ -44,9 +45,6 @@ void useSize(double size) {
     p.FontSize = size;
 }
 
-// A text that ends at x.
-void rightAt(double x, double y, const QString& s) { at(x - P().TextWidth(s), y, s); }
-
 // Texts printed from now on are cut at the cell from x1 to x2 between the
 // rules at y1 and y2: a text too long for its cell even at the smallest size
 // ends PRT_TEXT_GAP before the cell's rule instead of running over its
@@ -59,7 +57,7 @@ void cell(double x1, double y1, double x2, double y2) { P().SetClip(x1, y1, x2 -
 // marked only where two lines do not hold it; then 10 points again for the
 // next cell.
 void fittedName(double x1, double x2, double y, const QString& name, double limit) {
-    PRT_ROW5_CELL(x1, x2, x1 + 1, y, name, 10, limit);
+    PRT_ROW_CELL(x1, x2, x1 + 1, y, name, 10, limit);
     useSize(10);
 }
 
@@ -70,6 +68,15 @@ void countCell(double left, double y, const QString& count) {
 }
 
 QString today() { return ERA_DATE_LONG(clk::today()); }
+
+// Where the title of a detailed-list page stands: at (15, 8) in 15 points.
+QRectF detailTitleBox() {
+    const double was = P().FontSize;
+    P().FontSize = 15;
+    const QRectF box(15, 8, P().TextWidth(kDetailHead), P().TextHeight(kDetailHead));
+    P().FontSize = was;
+    return box;
+}
 
 // The page of a two-column list (place-count list, breakdown): the box,
 // the rules of 50 lines and the column lines; the title, the place (when
@@ -90,15 +97,15 @@ void twoColumnPage(std::initializer_list<double> verticals, const QString& title
     }
     p.DrawWidth = 2;
     useSize(15);
-    at(20, 10, title);
+    const QRectF titleBox = PRT_TEXT_BOX(20, 10, title);
     useSize(10);
-    // The place ends 3 mm before the date.
-    if (!place.isNull()) PRT_TEXT_UPTO(20, 20, place, 133, 5);
+    // The place ends 3 mm before the date, under the title and over the table.
+    if (!place.isNull()) PRT_HEAD_TEXT({20, 133, 10, 25 - PRT_RULE_HALF, titleBox}, PRT_SIDE::Left, 20, place);
     at(136, 20, QStringLiteral("作成日 ") + today());
     for (double d : {0.0, 80.0})
         for (const auto& h : heads) at(h.first + d, 26, h.second);
     useSize(8);
-    rightAt(180, 281, SCHOOL_NAME);
+    PRT_FOOT_TEXT(20, 180, 281, SCHOOL_NAME);
     ui::DoEvents();
 }
 
@@ -191,7 +198,7 @@ void KEEP_ROOM::KEEP_DETAIL_FRAME_PRT() {
     }
     p.DrawWidth = 2;
     useSize(15);
-    at(15, 8, QStringLiteral("保管場所別備品リスト"));
+    at(15, 8, kDetailHead);
     useSize(8);
     at(250, 16, QStringLiteral("印刷日 ") + today());
     useSize(9);
@@ -210,7 +217,7 @@ void KEEP_ROOM::KEEP_DETAIL_FRAME_PRT() {
     at(186, 22, QStringLiteral("規格・品質"));
     at(227, 22, QStringLiteral("備考"));
     useSize(8);
-    rightAt(280, 190.5, SCHOOL_NAME);
+    PRT_FOOT_TEXT(15, 280, 190.5, SCHOOL_NAME);
     ui::DoEvents();
 }
 
@@ -259,25 +266,24 @@ int KEEP_ROOM::KEEP_DETAIL_PRT() {
     struct Section {
         int place;
         qint32 first, count;
-        QString heading;
+        QString part;  // which items: " 管理", " 管理外" or " 管理・管理外"
     };
     std::vector<Section> sections;
     const bool joined = CHK1->Value() == 1;
     for (int p = 0; p <= placeCount(); ++p) {
         const qint32 s = keep.placeStart(p), c0 = keep.KEEP_COUNT[p][0], c1 = keep.KEEP_COUNT[p][1];
         const bool m0 = KEEP_MARK[p][0] == 1, m1 = KEEP_MARK[p][1] == 1;
-        const QString name = p < placeCount() ? KEEP_LIST[p] : QString();
         if (joined) {
             if (!m0 && !m1) continue;
-            const QString heading = name + (m0 && m1 ? QStringLiteral(" 管理・管理外")
-                                            : m0   ? QStringLiteral(" 管理")
-                                                   : QStringLiteral(" 管理外"));
+            const QString part = m0 && m1 ? QStringLiteral(" 管理・管理外")
+                                 : m0   ? QStringLiteral(" 管理")
+                                        : QStringLiteral(" 管理外");
             const qint32 first = m0 ? s : s + c0;
             const qint32 count = (m0 ? c0 : 0) + (m1 ? c1 : 0);
-            if (count > 0) sections.push_back({p, first, count, heading});
+            if (count > 0) sections.push_back({p, first, count, part});
         } else {
-            if (m0 && c0 > 0) sections.push_back({p, s, c0, name + QStringLiteral(" 管理")});
-            if (m1 && c1 > 0) sections.push_back({p, s + c0, c1, name + QStringLiteral(" 管理外")});
+            if (m0 && c0 > 0) sections.push_back({p, s, c0, QStringLiteral(" 管理")});
+            if (m1 && c1 > 0) sections.push_back({p, s + c0, c1, QStringLiteral(" 管理外")});
         }
     }
     // Each printed line: its section and its line within the section.
@@ -302,10 +308,14 @@ int KEEP_ROOM::KEEP_DETAIL_PRT() {
         const qint32 j = rows[r].second;
         if (j == 0) w->Label2->setText(sec.place < placeCount() ? KEEP_LIST[sec.place] : QString());
         if (j % kDetailLines == 0) {
-            // The section's heading stands on every one of its pages.
-            // It ends 3 mm before the date of the print.
+            // The section's heading stands on every one of its pages, under
+            // the title and over the table, 3 mm before the date of the
+            // print; where the place is too long, it gives way to the words
+            // that say which items the pages list.
             useSize(15);
-            PRT_TEXT_UPTO(30, 14, sec.heading, 247, 8);
+            const PRT_ROOM head{30, 247, 8, 20 - PRT_RULE_HALF, detailTitleBox()};
+            const QString place = sec.place < placeCount() ? KEEP_LIST[sec.place] : QString();
+            PRT_HEAD_TEXT(head, PRT_SIDE::Left, 14, place, PRT_HEAD_LOWEST, sec.part);
             useSize(10);
         }
         KEEP_DETAIL_ROW_PRT(keep.KEEP_INDEX[size_t(sec.first + j)].REC_NO, j % kDetailLines);

@@ -57,7 +57,7 @@ void LIST_PAGE_FRAME(double right, std::span<const double> columns, const QStrin
     LIST_TEXT(250, 16, QStringLiteral("印刷日 ") + ERA_DATE_LONG(clk::today()));
     if (headers) headers();
     p.FontSize = 8;
-    LIST_TEXT_RIGHT(right, 191, SCHOOL_NAME);
+    PRT_FOOT_TEXT(15, right, 191, SCHOOL_NAME);
     ui::DoEvents();
 }
 

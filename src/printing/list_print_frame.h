@@ -65,7 +65,8 @@ void LIST_CELL_LOWER(double x1, double x2, int line, double split);
 // the column rules (width 2), the 24 row rules (width 5 under every fifth
 // row), the title at 15 pt at (15, titleY), "印刷日 " with today's date at
 // 8 pt at (250, 16), the job's headers (drawn by `headers`), the school name
-// at 8 pt ending at R at y 191; then a yield.
+// at 8 pt ending at R at y 191, never left of the box (PRT_FOOT_TEXT); then a
+// yield.
 void LIST_PAGE_FRAME(double right, std::span<const double> columns, const QString& title, double titleY,
                      const std::function<void()>& headers);
 

@@ -1,6 +1,8 @@
 // The print of the category and subject totals: A4 portrait pages with a
 // heading block, 50 rows of 5 mm each, the rows the window shows, and the
 // total lines of the groups shown at the end, under the last row.
+#include <algorithm>
+
 #include "platform/printer.h"
 #include "store/amounts.h"
 #include "common/printer_setup.h"
@@ -54,11 +56,13 @@ int TOTAL_FA::TOTAL_FA_PRT() {
                 TOTAL_PRT_NEW_PAGE();
                 p.FontSize = 15;
             }
-            PRT_TEXT(70, 5, level + QStringLiteral("別集計"));
+            const QRectF title = PRT_TEXT_BOX(70, 5, level + QStringLiteral("別集計"));
             p.FontSize = 10;
-            PRT_TEXT_RIGHT(185, 10, SCHOOL_NAME);
             PRT_TEXT(20, 10, year);
             PRT_TEXT(45, 10, group);
+            // The school name stands after the year and the group.
+            const double after = std::max(20 + p.TextWidth(year), group.isEmpty() ? 0 : 45 + p.TextWidth(group));
+            TOTAL_SCHOOL_NAME(after, 185, 10, 15, title);
             PRT_BOX(kLeft, 15, kRight, 22, PRT_PEN_HEAVY);
             PRT_LINE(kNameEnd, 15, kNameEnd, 22, PRT_PEN_HEAVY);
             PRT_TEXT(20, 17, QStringLiteral(" ") + level);

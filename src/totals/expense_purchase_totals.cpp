@@ -289,10 +289,10 @@ int TOTAL_FY::TOTAL_FY_PRT() {
             };
             auto pageHead = [&] {
                 p.FontSize = 15;
-                PRT_TEXT(20, 5, QStringLiteral("経費別別購入金額集計"));
+                const QRectF title = PRT_TEXT_BOX(20, 5, QStringLiteral("経費別別購入金額集計"));
                 p.FontSize = 10;
                 PRT_TEXT(15, 11, year);
-                PRT_TEXT_RIGHT(182, 11, SCHOOL_NAME);
+                TOTAL_SCHOOL_NAME(15 + p.TextWidth(year), 182, 11, 15, title);
                 PRT_BOX(kLeft, 15, X, 20, PRT_PEN_HEAVY);
                 columnRules(15, 20);
                 for (int c = 1; c <= n + 2; ++c)

@@ -230,16 +230,20 @@ int TOTAL_F::TOTAL_F_PRT() {
     const bool printed = TOTAL_PRT_RUN([this] {
         prn::Printer& p = prn::printer();
         p.FontSize = 15;
-        const QString title = QStringLiteral("経費集計");
-        PRT_TEXT(70, 10, title);
-        const double titleFoot = 10 + p.TextHeight(title);
+        const QRectF title = PRT_TEXT_BOX(70, 10, QStringLiteral("経費集計"));
         p.FontSize = 10;
-        // The chosen category and subject end 3 mm before the school name;
-        // one that reaches under the title stands clear of its line.
+        // The chosen category and subject, which say what the sheet totals,
+        // come first on their line: where they and the school name do not
+        // both fit, the school name keeps only what the subject leaves it,
+        // and never less than a third of the line. Either stands below the
+        // title where it reaches under it.
         const QString chosen = trimBlanks(KUBUN->Text()) + QStringLiteral(" ") + trimBlanks(KYOUKA->Text());
-        PRT_TEXT_UPTO(20, 20 + p.TextWidth(chosen) > 70 ? std::max(15.0, titleFoot) : 15, chosen,
-                      180 - p.TextWidth(SCHOOL_NAME) - 3, 6);
-        PRT_TEXT_RIGHT(180, 15, SCHOOL_NAME);
+        constexpr double left = 20, right = 180, line = right - left;
+        const double schoolRoom =
+            std::max(line - PRT_HEAD_GAP - p.TextWidth(chosen), std::min(p.TextWidth(SCHOOL_NAME), line / 3));
+        const PRT_ROOM chosenRoom{left, right - PRT_HEAD_GAP - schoolRoom, title.top(), 20 - PRT_RULE_HALF, title};
+        const double chosenEnd = PRT_HEAD_TEXT(chosenRoom, PRT_SIDE::Left, 15, chosen).second;
+        TOTAL_SCHOOL_NAME(chosenEnd, right, 15, 20, title);
 
         const int n = KEIHI_N;
         constexpr double years[4] = {80, 105, 130, 155};

@@ -260,10 +260,10 @@ int TOTAL_FK::TOTAL_FK_PRT() {
             const double bottom = top + 5 * n;
 
             p.FontSize = 15;
-            PRT_TEXT(15, 8, QStringLiteral("機能別購入集計"));
+            const QRectF title = PRT_TEXT_BOX(15, 8, QStringLiteral("機能別購入集計"));
             p.FontSize = 10;
             PRT_TEXT(60, 11, year);
-            PRT_TEXT_RIGHT(kRight, 11, SCHOOL_NAME);
+            TOTAL_SCHOOL_NAME(60 + p.TextWidth(year), kRight, 11, 15, title);
 
             PRT_BOX(kLeft, 15, kRight, bottom, PRT_PEN_HEAVY);
             PRT_LINE(kLeft, 22, kRight, 22, PRT_PEN_HEAVY);

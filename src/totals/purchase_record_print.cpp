@@ -38,8 +38,10 @@ void NOTE_S_FRAME_PRT(const NOTE_S_PRINT& how) {
     size(15);
     PRT_TEXT(35, 10, QStringLiteral("備品購入実績"));
     if (!how.everyCategory) {
+        // The category the page lists, on its line before the date's column;
+        // a long one gives way before its closing parenthesis.
         size(12);
-        PRT_TEXT_UPTO(70, 11, QStringLiteral("(") + how.category + QStringLiteral(")"), 172, 6);
+        PRT_TEXT_UPTO(70, 11, QStringLiteral("(") + how.category, 172, PRT_HEAD_LOWEST, QStringLiteral(")"));
     }
     size(8);
     PRT_TEXT(138, 16, QStringLiteral("印刷日 ") + ERA_DATE_LONG(clk::today()));
@@ -77,7 +79,7 @@ void NOTE_S_FRAME_PRT(const NOTE_S_PRINT& how) {
         }
     }
     size(8);
-    PRT_TEXT_RIGHT(R, 201, SCHOOL_NAME);
+    PRT_FOOT_TEXT(L, R, 201, SCHOOL_NAME);
     size(10);
     ui::DoEvents();
 }
@@ -87,7 +89,7 @@ void NOTE_S_FRAME_PRT(const NOTE_S_PRINT& how) {
 // two lines; cut at its rules, and marked, only where two lines at 5
 // points do not hold it.
 void fitted(double left, double right, double y, const QString& text) {
-    PRT_ROW5_CELL(left, right, left + 1, y, text, 10, right - left);
+    PRT_ROW_CELL(left, right, left + 1, y, text, 10, right - left);
     size(10);
 }
 

@@ -722,9 +722,11 @@ int TOTAL_FS::TOTAL_FS_PRT() {
     const bool printed = TOTAL_PRT_RUN([this] {
         prn::Printer& p = prn::printer();
         p.FontSize = 15;
-        PRT_TEXT(50, 10, QStringLiteral("振興備品集計表"));
+        const QRectF title = PRT_TEXT_BOX(50, 10, QStringLiteral("振興備品集計表"));
         p.FontSize = 10;
-        PRT_TEXT_RIGHT(180, 15, SCHOOL_NAME);
+        // The school name shares its line with the label of the first table.
+        const QString firstLabel = (CHK_R->Value() == 1 ? Label1 : Label2)->Caption();
+        TOTAL_SCHOOL_NAME(20 + p.TextWidth(firstLabel), 180, 15, 20, title);
 
         auto frame = [](double t, double bottom, int rows) {
             PRT_BOX(15, t + 20, 180, bottom, 7);
@@ -768,14 +770,10 @@ int TOTAL_FS::TOTAL_FS_PRT() {
             TOTAL_FIGURE(ruleLeft, ruleRight, right, t + 33, text::countText(b.CLASS_N));
             TOTAL_FIGURE(ruleLeft, ruleRight, right, t + 39, text::countText(b.CLASS_S));
             TOTAL_FIGURE(ruleLeft, ruleRight, right, t + 51, text::countText(b.PUPILS));
-            for (const auto& [y, s] : {std::pair{t + 45, b.CLASS_KIND}, std::pair{t + 57, b.MAKER}, std::pair{t + 63, b.CHIEF}}) {
-                if (s.isEmpty()) continue;
-                const double height = p.TextHeight(s);
-                PRT_FONT_FIT(s, 10, 5, kPaperTextRoom);
-                // A smaller text keeps its middle on the row's middle.
-                PRT_TEXT(left, y + (height - p.TextHeight(s)) / 2, s);
-                p.FontSize = 10;
-            }
+            // The class kinds, the preparer and the person responsible: on
+            // one line down to 5 pt, else on two lines of their 6-mm row.
+            for (const auto& [y, s] : {std::pair{t + 45, b.CLASS_KIND}, std::pair{t + 57, b.MAKER}, std::pair{t + 63, b.CHIEF}})
+                TOTAL_NAME_CELL(ruleLeft, ruleRight, left, y, s, kPaperTextRoom, 6, 5);
         }
     }, false, kPageShiftRight);
     return printed ? 1 : 0;

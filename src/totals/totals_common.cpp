@@ -14,6 +14,7 @@
 #include "platform/ui.h"
 #include "common/print_cells.h"
 #include "common/printer_setup.h"
+#include "store/state.h"
 
 namespace {
 // The border round a pane, one pixel each side.
@@ -220,19 +221,25 @@ void TOTAL_FIGURE(double ruleLeft, double ruleRight, double right, double y, con
     PRT_FIGURE_RIGHT(ruleLeft, ruleRight, right, y, text, kLowestSize, PRT_FIGURE_LINE::Middle);
 }
 
-void TOTAL_NAME_CELL(double ruleLeft, double ruleRight, double x, double y, const QString& text, double room) {
+void TOTAL_NAME_CELL(double ruleLeft, double ruleRight, double x, double y, const QString& text, double room,
+                     double rowHeight, double oneLineLowest) {
     prn::Printer& p = prn::printer();
     const double size = p.FontSize;
     const double height = p.TextHeight(text);
     const double width = std::min(room, PRT_TEXT_ROOM(x, ruleRight));
-    PRT_FONT_FIT(text, size, kLowestSize, width);
+    PRT_FONT_FIT(text, size, oneLineLowest, width);
     if (p.TextWidth(text) < width) {
-        const prn::ClipScope cell(p, ruleLeft, y - 1, ruleRight - PRT_TEXT_GAP, y + 4);
+        const prn::ClipScope cell(p, ruleLeft, y - 1, ruleRight - PRT_TEXT_GAP, y - 1 + rowHeight);
         PRT_TEXT(x, y + (height - p.TextHeight(text)) / 2, text);
     } else {
-        PRT_ROW5_CELL(ruleLeft, ruleRight, x, y, text, kLowestSize, width, TOTAL_NAME_TWO_LINE_SIZE);
+        PRT_ROW_CELL(ruleLeft, ruleRight, x, y, text, oneLineLowest, width, TOTAL_NAME_TWO_LINE_SIZE, rowHeight);
     }
     p.FontSize = size;
+}
+
+void TOTAL_SCHOOL_NAME(double after, double right, double y, double tableTop, const QRectF& title) {
+    PRT_HEAD_TEXT({after + PRT_HEAD_GAP, right, std::min(title.top(), y), tableTop - PRT_RULE_HALF, title},
+                  PRT_SIDE::Right, y, SCHOOL_NAME);
 }
 
 void PRT_TEXT_CENTER(double left, double right, double y, const QString& text, double room) {

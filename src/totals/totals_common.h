@@ -19,6 +19,7 @@
 #pragma once
 #include <QDate>
 #include <QHash>
+#include <QRectF>
 #include <QString>
 #include <array>
 #include <functional>
@@ -161,13 +162,23 @@ void TOTAL_FIGURE(double ruleLeft, double ruleRight, double right, double y, con
 // The smallest size of a name on two lines of a printed table's row.
 inline constexpr double TOTAL_NAME_TWO_LINE_SIZE = 5;
 // A subject or other name in its cell between the rules at `ruleLeft` and
-// `ruleRight` of a 5 mm row whose text line is at y (the row from y - 1 to
-// y + 4): at x on one line in the size in force or shrunk down to 6 points
-// while narrower than `room`, its middle kept on the line's; else on two
-// lines from 6 points down to TOTAL_NAME_TWO_LINE_SIZE, the second going on
-// where the first stopped; a name two lines do not hold is cut after a
-// whole character and marked. Never beyond its cell. The size in force stays.
-void TOTAL_NAME_CELL(double ruleLeft, double ruleRight, double x, double y, const QString& text, double room);
+// `ruleRight` of a row `rowHeight` mm high whose text line is at y (the row
+// from y - 1 down): at x on one line in the size in force or shrunk down to
+// `oneLineLowest` while narrower than `room`, its middle kept on the
+// line's; else on two lines from 6 points down to TOTAL_NAME_TWO_LINE_SIZE
+// in the middle of the row, the second going on where the first stopped; a
+// name two lines do not hold is cut after a whole character and marked.
+// Never beyond its cell. The size in force stays.
+void TOTAL_NAME_CELL(double ruleLeft, double ruleRight, double x, double y, const QString& text, double room,
+                     double rowHeight = 5, double oneLineLowest = 6);
+
+// The school name in the head of a totals print, in the size in force,
+// ending at `right` on the line at y, after the texts of its line that end
+// at `after` (PRT_HEAD_GAP of white between), above the table whose top
+// rule is at `tableTop`; where it reaches under the title (`title`, the
+// box PRT_TEXT_BOX gave) it stands below the title's foot. Too long for that room,
+// it shrinks, takes two lines or is cut as PRT_HEAD_TEXT puts a heading.
+void TOTAL_SCHOOL_NAME(double after, double right, double y, double tableTop, const QRectF& title);
 // A text centred between the rules at `left` and `right`; with a `room`
 // (mm) a wider text is shrunk to fit it. A text still wider than the cell
 // begins half a millimetre inside the left rule and is cut before the right.

@@ -397,3 +397,151 @@ TEST_F(PrintCellBounds, AHeadingThatMustEndBeforeAnotherTextAtItsBoundaries) {
 }
 
 }  // namespace
+
+namespace {
+
+// A heading, a name in a page's head or foot and a signature in the room
+// left to them, at every length: at its place in its size while that holds
+// it, else on one line in a smaller size down to 5 pt, else on two lines,
+// else cut after a whole character and marked; never past its room, begun
+// at its left side or ended at its right one.
+TEST_F(PrintCellBounds, AHeadingKeepsItsRoomAtEveryLength) {
+    prn::Printer& p = prn::printer();
+    const QChar c(u'場');
+    const double x1 = 40, x2 = 140, width = x2 - x1, size = 10;
+    const int atSize = most(c, width, size);
+    const int atLowest = most(c, width, 5);
+    p.FontSize = 5;
+    const int twoLines = 2 * int(p.fitLength(QString(400, c), width));
+    struct Case {
+        const char* what;
+        int length;
+        PRT_SIDE side;
+        int lines;
+        double sizeFrom, sizeTo;
+        bool marked;
+    } const cases[] = {
+        {"holds in its size, begun at the left", atSize, PRT_SIDE::Left, 1, size, size, false},
+        {"holds in its size, ended at the right", atSize, PRT_SIDE::Right, 1, size, size, false},
+        {"needs a smaller size", atSize + 1, PRT_SIDE::Right, 1, 5, size - 0.2, false},
+        {"just holds at the smallest size", atLowest, PRT_SIDE::Left, 1, 5, 5, false},
+        {"needs two lines", atLowest + 1, PRT_SIDE::Right, 2, 5, size, false},
+        {"just holds on two lines at the smallest size", twoLines, PRT_SIDE::Left, 2, 5, 5, false},
+        {"needs the mark", twoLines + 1, PRT_SIDE::Right, 2, 5, 5, true},
+        {"as long as the settings take a school name", 32767, PRT_SIDE::Right, 2, 5, 5, true},
+    };
+    // Each case in a room 10 mm high of its own, its line 2 mm below the top.
+    const auto top = [](size_t k) { return 20 + 15.0 * double(k); };
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        p.FontSize = size;
+        const auto [left, right] =
+            PRT_HEAD_TEXT({x1, x2, top(k), top(k) + 10}, cases[k].side, top(k) + 2, QString(cases[k].length, c));
+        EXPECT_EQ(p.FontSize, size) << cases[k].what;  // the size in force is back
+        EXPECT_GE(left, x1 - 1e-6) << cases[k].what;
+        EXPECT_LE(right, x2 + 1e-6) << cases[k].what;
+    }
+    const std::vector<prn::Item> texts = drawn();
+    size_t at = 0;
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        const Case& e = cases[k];
+        SCOPED_TRACE(e.what);
+        ASSERT_LE(at + size_t(e.lines), texts.size());
+        QString shown;
+        int cut = 0;
+        for (int l = 0; l < e.lines; ++l) {
+            const prn::Item& it = texts[at + size_t(l)];
+            EXPECT_GE(it.fontSize, e.sizeFrom - 1e-9);
+            EXPECT_LE(it.fontSize, e.sizeTo + 1e-9);
+            EXPECT_GE(prn::inkSpan(it).first, x1 - 1e-6);
+            EXPECT_LE(prn::inkSpan(it).second, x2 + 1e-6);
+            EXPECT_GE(it.y, top(k) - 1e-6);
+            EXPECT_LE(it.y + prn::textBox(it).height(), top(k) + 10 + 1e-6);
+            EXPECT_NEAR(it.x, texts[at].x, 1e-9);  // two lines begin at one x
+            shown += it.text;
+            cut += it.cutAfter;
+        }
+        const prn::Item& first = texts[at];
+        if (e.lines == 1 && first.fontSize == size) {
+            // At its place: its line, begun or ended at the room's side.
+            EXPECT_DOUBLE_EQ(first.y, top(k) + 2);
+            const double side = e.side == PRT_SIDE::Left ? first.x : first.x + prn::textBox(first).width();
+            EXPECT_NEAR(side, e.side == PRT_SIDE::Left ? x1 : x2, 1e-6);
+        }
+        const auto [text, marked] = unmarked(shown);
+        EXPECT_EQ(marked, e.marked);
+        EXPECT_EQ(text.size() + cut, e.length);
+        EXPECT_EQ(cut > 0, e.marked);
+        at += size_t(e.lines);
+    }
+    EXPECT_EQ(at, texts.size());
+}
+
+// The words after a heading that say what the page lists are never cut
+// nor split between its lines: the text before them gives way. A line that
+// reaches under the title above the room stands below the title's foot; one
+// that does not keeps its place.
+TEST_F(PrintCellBounds, AHeadingGivesWayToTheWordsItKeepsAndStandsClearOfTheTitle) {
+    prn::Printer& p = prn::printer();
+    const QChar c(u'場');
+    const QString kept = QStringLiteral(" 管理外");
+    const double x1 = 30, x2 = 130, width = x2 - x1;
+    p.FontSize = 5;
+    const int perLine = int(p.fitLength(QString(400, c), width));
+    // Rooms of two lines at 5 pt: around every length where two lines begin
+    // to be needed (where the text fills the first line and the kept words
+    // would begin on it), where two lines just hold it and where they no
+    // longer do, the kept words stand whole on one line.
+    const double high = 2 * p.TextHeight() + 0.05;
+    double top = 10;
+    std::vector<int> lengths;
+    for (int n = perLine - 4; n <= perLine + 1; ++n) lengths.push_back(n);
+    for (int n = 2 * perLine - 6; n <= 2 * perLine + 2; ++n) lengths.push_back(n);
+    lengths.push_back(500);
+    for (int n : lengths) {
+        p.FontSize = 15;
+        PRT_HEAD_TEXT({x1, x2, top, top + high}, PRT_SIDE::Left, top, QString(n, c), 5, kept);
+        top += 6;
+    }
+    std::vector<prn::Item> texts = drawn();
+    int withKept = 0;
+    for (const prn::Item& it : texts) {
+        SCOPED_TRACE(it.text.toStdString());
+        EXPECT_FALSE(it.text.endsWith(QStringLiteral("管")) || it.text.startsWith(QStringLiteral("理外")));
+        EXPECT_EQ(it.text.contains(QStringLiteral("管理外")), it.text.endsWith(QStringLiteral("管理外")));
+        if (it.text.endsWith(QStringLiteral("管理外"))) {
+            ++withKept;
+            EXPECT_EQ(it.cutAfter, 0);
+            EXPECT_LE(prn::inkSpan(it).second, x2 + 1e-6);
+        }
+        // A cut line ends before the kept words.
+        p.FontSize = it.fontSize;
+        if (it.cutAfter > 0) {
+            EXPECT_LE(prn::inkSpan(it).second, x2 - p.TextWidth(kept) + 1e-6);
+        }
+    }
+    EXPECT_EQ(withKept, int(lengths.size()));
+    // The last one is cut, and the kept words follow its mark on its line.
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts.back().text, kept);
+    EXPECT_TRUE(texts[texts.size() - 2].text.endsWith(prn::cutMark()));
+    EXPECT_DOUBLE_EQ(texts.back().y, texts[texts.size() - 2].y);
+
+    // Under a title from x 50 to 90 whose foot is at y 36: a name ended at
+    // 180 that reaches under it stands at the foot, one that does not at its line.
+    rec->documents.clear();
+    const QRectF title(50, 30, 40, 6);
+    const PRT_ROOM room{40, 180, 30, 45, title};
+    p.FontSize = 10;
+    const QString shortName(20, c), longName(38, c);
+    PRT_HEAD_TEXT(room, PRT_SIDE::Right, 35, shortName);
+    PRT_HEAD_TEXT(room, PRT_SIDE::Right, 35, longName);
+    texts = drawn();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_GE(texts[0].x, title.right());
+    EXPECT_DOUBLE_EQ(texts[0].y, 35);
+    EXPECT_LT(texts[1].x, title.right());
+    EXPECT_DOUBLE_EQ(texts[1].y, title.bottom());
+    EXPECT_EQ(texts[1].fontSize, 10);
+}
+
+}  // namespace

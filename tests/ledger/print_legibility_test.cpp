@@ -249,6 +249,13 @@ protected:
         QStringList faults = printFaults(doc, check);
         if (namesAtLimit() && !c.labels) faults += cutNameFaults(doc, limitTexts(), smallest(c));
         EXPECT_TRUE(faults.isEmpty()) << c.name << ":\n" << faults.join(QLatin1Char('\n')).toStdString();
+        // Every sheet names its school (a label only where its layout asks).
+        if (c.labels) return;
+        for (size_t pg = 0; pg < doc.pages.size(); ++pg) {
+            const Shown school = shownOn(doc.pages[pg], SCHOOL_NAME);
+            EXPECT_TRUE(school == Shown::Whole || (school == Shown::Marked && !namesAtLimit()))
+                << c.name << " page " << pg + 1;
+        }
     }
 };
 
@@ -413,38 +420,152 @@ TEST_F(LimitNames, HeaderBoxesAndTotalsRowsHoldTheNamesWhole) {
         EXPECT_EQ(shownOn(page, KUBUN_DATA[size_t(m)].KYOUKA), Shown::Whole) << KUBUN_DATA[size_t(m)].KYOUKA.toStdString();
 }
 
-// The expense totals with a category and a 50-character subject chosen:
-// the heading ends before the school name, shrunk or cut and marked, and
-// the page reads clean.
-TEST_F(LimitNames, TheExpenseTotalsHeadingEndsBeforeTheSchoolName) {
-    TOTAL_F* w = platform::FormInstance<TOTAL_F>::get();
-    w->Show();
-    gui::settle();
-    gui::choose(w->KUBUN, QStringLiteral("教材"));
-    ASSERT_GT(w->KYOUKA->count(), 1);
-    // The first subject of full-width characters.
-    int full = -1;
-    for (int i = 0; i < w->KYOUKA->count() && full < 0; ++i)
-        if (w->KYOUKA->itemText(i).contains(QStringLiteral("教科3理科"))) full = i;
-    ASSERT_GE(full, 0);
-    gui::choose(w->KYOUKA, full);
-    rec->documents.clear();
-    msg.expect(QStringLiteral("経費集計を印刷します"), ui::vbYes);
-    gui::click(w->B_PRT);
-    w->Unload();
-    ASSERT_EQ(rec->documents.size(), 1u);
-    const prn::Page& page = rec->last().pages.at(0);
-    const prn::Item* heading = page.findTextContaining(QStringLiteral("教科3理科"));
-    const prn::Item* school = page.findText(SCHOOL_NAME);
-    ASSERT_NE(heading, nullptr);
-    ASSERT_NE(school, nullptr);
-    EXPECT_LE(prn::inkSpan(*heading).second, school->px - 3 + 1e-6);
-    EXPECT_TRUE(heading->cutAfter == 0 || heading->text.endsWith(prn::cutMark()));
+// The expense totals with a category and a subject chosen: the subject,
+// which says what the sheet totals, comes first on its line; the school
+// name beside it keeps what the subject leaves it (a third of the line at
+// the least). Subjects as long as the master takes (50 characters) print
+// whole beside a short school name and beside a long one; longer ones from
+// a file keep two thirds of the line, cut and marked only where two lines
+// of that do not hold them. The page reads clean.
+class ExpenseTotalsHeads : public LimitNames {
+protected:
+    // Prints the expense totals of 教材 and its first subject of full-width
+    // characters, with `school` as the school name; the one page.
+    const prn::Page& printWithSubject(const QString& school, QString* subject) {
+        SCHOOL_NAME = school;
+        TOTAL_F* w = platform::FormInstance<TOTAL_F>::get();
+        w->Show();
+        gui::settle();
+        gui::choose(w->KUBUN, QStringLiteral("教材"));
+        int full = -1;
+        for (int i = 0; i < w->KYOUKA->count() && full < 0; ++i)
+            if (w->KYOUKA->itemText(i).contains(QStringLiteral("教科3理科"))) full = i;
+        EXPECT_GE(full, 0);
+        gui::choose(w->KYOUKA, std::max(full, 0));
+        *subject = QStringLiteral("教材 ") + w->KYOUKA->currentText();
+        rec->documents.clear();
+        msg.expect(QStringLiteral("経費集計を印刷します"), ui::vbYes);
+        gui::click(w->B_PRT);
+        w->Unload();
+        EXPECT_EQ(rec->documents.size(), 1u);
+        return rec->last().pages.at(0);
+    }
+};
+
+class OverlongExpenseTotalsHeads : public ExpenseTotalsHeads {
+protected:
+    void build() override { buildOverlongTextRegister(); }
+};
+
+TEST_F(ExpenseTotalsHeads, TheSubjectStaysWholeBesideAShortOrALongSchoolName) {
+    const QString schools[] = {QStringLiteral("ヌミカ市立北小学校"), long_text::longSchoolName()};
+    for (const QString& school : schools) {
+        SCOPED_TRACE(school.toStdString());
+        QString subject;
+        const prn::Page& page = printWithSubject(school, &subject);
+        ASSERT_EQ(subject.size(), 3 + long_text::NAME_LIMIT);
+        EXPECT_EQ(shownOn(page, subject), Shown::Whole);
+        EXPECT_EQ(shownOn(page, SCHOOL_NAME), Shown::Whole);
+        const prn::Item* heading = page.findTextContaining(subject.left(8));
+        ASSERT_NE(heading, nullptr);
+        EXPECT_GE(heading->fontSize, 5);
+        // The title keeps its place and size.
+        const prn::Item* title = page.findText(QStringLiteral("経費集計"));
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->x, 70);
+        EXPECT_EQ(title->fontSize, 15);
+        PrintCheck check;
+        check.minFontSize = 5;
+        check.flowing = {subject, SCHOOL_NAME};
+        const QStringList faults = printFaults(rec->last(), check);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    }
+    // Beside the short school name, the subject stands whole on one line.
+    QString subject;
+    const prn::Page& page = printWithSubject(QStringLiteral("ヌミカ市立北小学校"), &subject);
+    EXPECT_NE(page.findText(subject), nullptr);
+    renderPrint(rec->last(), QStringLiteral("limit_expense_totals_subject"), 300);
+}
+
+TEST_F(OverlongExpenseTotalsHeads, ASubjectLongerThanTheMasterTakesKeepsTwoThirdsOfItsLine) {
+    QString subject;
+    const prn::Page& page = printWithSubject(long_text::longSchoolName(3 * long_text::SCHOOL_LENGTH), &subject);
+    ASSERT_EQ(subject.size(), 3 + 3 * long_text::NAME_LIMIT);
+    EXPECT_NE(shownOn(page, subject), Shown::Missing);
+    EXPECT_NE(shownOn(page, SCHOOL_NAME), Shown::Missing);
+    // The subject takes two thirds of the line at the least: far more than
+    // its first characters are left.
+    int shown = 0;
+    for (const prn::Item& it : page.items)
+        if (it.kind == prn::Item::Text && subject.contains(it.text.chopped(it.text.endsWith(prn::cutMark()) ? 1 : 0)))
+            shown += int(it.text.size());
+    EXPECT_GT(shown, 100);
     PrintCheck check;
     check.minFontSize = 5;
     const QStringList faults = printFaults(rec->last(), check);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
-    renderPrint(rec->last(), QStringLiteral("limit_expense_totals_subject"), 300);
+    renderPrint(rec->last(), QStringLiteral("overlong_expense_totals_subject"), 300);
+}
+
+// Every totals print keeps the school name in the room of its head: after
+// the year and the texts of its line, under the title where it reaches
+// under it, above the table. A name as long as a long real one prints
+// whole, three times that whole or cut and marked, and the longest the
+// settings take cut and marked; the title keeps its place and size.
+TEST_F(LimitNames, EveryTotalsPrintKeepsTheSchoolNameInTheRoomOfItsHead) {
+    struct Print {
+        const char* name;
+        QString title;
+        double titleX, titleY;
+        std::function<void(LimitNames&)> run;
+    };
+    const Print prints[] = {
+        {"expense_totals", QStringLiteral("経費集計"), 70, 10,
+         [](LimitNames& f) { f.printWindow<TOTAL_F>(QStringLiteral("経費集計を印刷します")); }},
+        {"subject_totals", KUBUN_LEVEL_NAME[0] + QStringLiteral("別集計"), 70, 5,
+         [](LimitNames& f) { f.printWindow<TOTAL_FA>(QStringLiteral("教科集計を印刷します")); }},
+        {"function_totals", QStringLiteral("機能別購入集計"), 15, 8,
+         [](LimitNames& f) { f.printWindow<TOTAL_FK>(QStringLiteral("データの印刷をします")); }},
+        {"expense_type_totals", QStringLiteral("経費別別購入金額集計"), 20, 5,
+         [](LimitNames& f) { f.printWindow<TOTAL_FY>(QStringLiteral("データの印刷をします")); }},
+        {"subsidy_totals", QStringLiteral("振興備品集計表"), 50, 10,
+         [](LimitNames& f) { f.printWindow<TOTAL_FS>(QStringLiteral("振興備品集計を印刷します")); }},
+        {"purchase_record", QStringLiteral("備品購入実績"), 35, 10,
+         [](LimitNames&) { printPurchaseRecord(false, 1, false); }},
+    };
+    struct Length {
+        int length;
+        bool whole, marked;  // how it may stand
+    } const lengths[] = {
+        {long_text::SCHOOL_LENGTH, true, false},
+        {3 * long_text::SCHOOL_LENGTH, true, true},
+        {long_text::SCHOOL_BOX_LIMIT, false, true},
+    };
+    for (const Length& l : lengths) {
+        SCHOOL_NAME = long_text::longSchoolName(l.length);
+        for (const Print& print : prints) {
+            SCOPED_TRACE(std::string(print.name) + " " + std::to_string(l.length));
+            rec->documents.clear();
+            print.run(*this);
+            ASSERT_EQ(rec->documents.size(), 1u);
+            for (const prn::Page& page : rec->last().pages) {
+                const Shown school = shownOn(page, SCHOOL_NAME);
+                EXPECT_TRUE((school == Shown::Whole && l.whole) || (school == Shown::Marked && l.marked));
+                const prn::Item* title = page.findText(print.title);
+                ASSERT_NE(title, nullptr);
+                EXPECT_EQ(title->fontSize, 15);
+                EXPECT_DOUBLE_EQ(title->x, print.titleX);
+                EXPECT_DOUBLE_EQ(title->y, print.titleY);
+            }
+            PrintCheck check;
+            check.minFontSize = 5;
+            check.flowing = {SCHOOL_NAME};
+            const QStringList faults = printFaults(rec->last(), check);
+            EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+            if (l.length == long_text::SCHOOL_LENGTH)
+                renderPrint(rec->last(), QStringLiteral("long_school_") + QString::fromLatin1(print.name), 150);
+        }
+    }
 }
 
 // The place a relocated piece came from or went to, under its date in the

@@ -7,6 +7,7 @@
 // two characters.
 #include <QPushButton>
 #include <functional>
+#include <map>
 
 #include "lists/history_search.h"
 #include "lists/place_list.h"
@@ -110,6 +111,13 @@ protected:
         // lines of its cell at the smallest size hold it, else cut in that
         // size and marked.
         if (namesAtLimit()) faults += cutNameFaults(doc, limitTexts(), LIST_MIN_SIZE);
+        // Every page names its school at its foot: whole, or on a register
+        // written elsewhere cut and marked.
+        for (size_t pg = 0; pg < doc.pages.size(); ++pg) {
+            const Shown school = shownOn(doc.pages[pg], SCHOOL_NAME);
+            if (school == Shown::Missing || (school == Shown::Marked && namesAtLimit()))
+                faults << QStringLiteral("page %1: the school name is not whole").arg(pg + 1);
+        }
         return faults;
     }
     virtual QString prefix() const { return QStringLiteral("legibility_"); }
@@ -506,6 +514,85 @@ protected:
         }
         return w;
     }
+    // A place of the register renamed, in the name list and in every item
+    // kept there, before the window opens.
+    static void renamePlace(int k, const QString& name) {
+        for (qint32 i = 0; i < ZEMLO_COUNT; ++i)
+            if (ZEMLO_DATA[size_t(i)].KEEP == KEEP_LIST[size_t(k)]) ZEMLO_DATA[size_t(i)].KEEP = name;
+        KEEP_LIST[size_t(k)] = name;
+    }
+    // The texts of a page's head between x `from` and `to` above y `below`,
+    // the title aside, one after another.
+    static QString headOf(const prn::Page& page, double from, double to, double below, double above = 0) {
+        QString head;
+        for (const prn::Item& it : page.items)
+            if (it.kind == prn::Item::Text && !it.isBlank() && it.x >= from && it.x < to && it.y < below && it.y > above)
+                head += it.text;
+        return head;
+    }
+    // How a heading stands: the place whole, or cut and marked, and after
+    // it the words that say which items the page lists, whole (on the line
+    // of the place or on the next one).
+    static Shown headingShows(const QString& head, const QString& place, const QString& part) {
+        for (const QString& words : {part, part.trimmed()}) {
+            if (!head.endsWith(words)) continue;
+            const QString shown = head.chopped(words.size());
+            if (shown == place) return Shown::Whole;
+            if (shown.endsWith(prn::cutMark()) && place.startsWith(shown.chopped(prn::cutMark().size())))
+                return Shown::Marked;
+        }
+        return Shown::Missing;
+    }
+    // The detailed list (its parts apart, then joined) and the chained
+    // breakdowns of every place: each page heads with its place, whole where
+    // `whole(place)` says so, else whole or cut and marked, and the detailed
+    // list's pages with which of its items they list, whole.
+    void everyHeadingNamesItsPlace(const std::function<bool(const QString&)>& whole) {
+        KEEP_ROOM* w = open();
+        for (int p = 0; p < 3; ++p) w->KEEP_MARK[size_t(p)] = {1, 1};
+        w->KEEP_PAGE_COUNT();
+        auto shownAs = [&whole](Shown s, const QString& place) {
+            return s == Shown::Whole || (s == Shown::Marked && !whole(place));
+        };
+        for (const bool joined : {false, true}) {
+            if (joined) gui::click(w->CHK1);
+            ASSERT_EQ(w->CHK1->Value(), joined ? 1 : 0);
+            const QStringList faults = this->faultsOf(
+                [&] { press(w->B_PRT_SEL, QStringLiteral("保管場所別一覧表を印刷しますか？")); },
+                joined ? QStringLiteral("place_detail_joined") : QStringLiteral("place_detail_parts"));
+            EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+            const QStringList parts = joined ? QStringList{QStringLiteral(" 管理・管理外")}
+                                             : QStringList{QStringLiteral(" 管理"), QStringLiteral(" 管理外")};
+            std::map<QString, int> pages;
+            for (const prn::Page& page : this->rec->last().pages) {
+                const QString head = headOf(page, 30, 249, 20);
+                int found = 0;
+                for (int k = 0; k < w->placeCount(); ++k)
+                    for (const QString& part : parts) {
+                        const Shown s = headingShows(head, KEEP_LIST[size_t(k)], part);
+                        if (s == Shown::Missing) continue;
+                        ++found;
+                        ++pages[part];
+                        EXPECT_TRUE(shownAs(s, KEEP_LIST[size_t(k)])) << head.toStdString();
+                    }
+                EXPECT_EQ(found, 1) << head.toStdString();
+            }
+            for (const QString& part : parts) EXPECT_GT(pages[part], 0) << part.toStdString();
+        }
+        const QStringList faults = this->faultsOf([&] { press(w->B_PRT3, QString()); }, QStringLiteral("place_breakdowns"));
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+        int named = 0;
+        for (const prn::Page& page : this->rec->last().pages)
+            for (int k = 0; k < w->placeCount(); ++k) {
+                const Shown s = shownOn(page, KEEP_LIST[size_t(k)]);
+                if (s == Shown::Missing) continue;
+                ++named;
+                EXPECT_TRUE(shownAs(s, KEEP_LIST[size_t(k)])) << KEEP_LIST[size_t(k)].toStdString();
+            }
+        EXPECT_GE(named, int(this->rec->last().pages.size()));
+        w->Unload();
+        gui::settle();
+    }
 };
 using PlacePrintLegibility = PlacePrintsOf<PrintLegibility>;
 using LimitPlacePrintLegibility = PlacePrintsOf<LimitPrintLegibility>;
@@ -568,4 +655,19 @@ TEST_F(PlacePrintLegibility, TheDetailedListPrintsALongClassificationWholeOnTwoL
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
     w->Unload();
     gui::settle();
+}
+
+// The heading of the detailed place list and of the breakdowns on a
+// register whose places are as long as their box takes: whole, and the
+// words that say which items a page lists (管理, 管理外) whole after the
+// place. A place longer than two lines of the head hold (from a file) is
+// cut and marked, and those words still stand whole after it.
+TEST_F(LimitPlacePrintLegibility, EveryPlaceHeadingNamesItsPlaceAndWhichItemsItLists) {
+    const QString longest = long_text::atLimit(long_text::Script::Full, 300, QStringLiteral("保管場所"));
+    renamePlace(1, longest);
+    everyHeadingNamesItsPlace([&longest](const QString& place) { return place != longest; });
+}
+
+TEST_F(OverlongPlacePrintLegibility, EveryPlaceHeadingNamesItsPlaceAndWhichItemsItLists) {
+    everyHeadingNamesItsPlace([](const QString&) { return false; });
 }

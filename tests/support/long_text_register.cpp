@@ -134,6 +134,13 @@ void addLongExpenseType() {
 
 namespace long_text {
 
+QString longSchoolName(int length) {
+    QString name;
+    while (name.size() < length) name += QStringLiteral("学校法人北日本市立ミレナ学園国際教育大学附属第三中学校・高等学校併設型中高一貫教育校北校舎分室");
+    name.truncate(length);
+    return name;
+}
+
 QString atLimit(Script script, int length, const QString& head) {
     static const QString patterns[] = {
         QStringLiteral("理科実験用直流電流計デジタル表示式北校舎三階第二準備室保管予備部品附属品一式点検記録簿付"),
@@ -153,6 +160,7 @@ QString atLimit(Script script, int length, const QString& head) {
 void buildLimitTextRegister(int items, int plans, int nameLength, int remarkLength) {
     using namespace long_text;
     buildLongTextRegister(items, plans);
+    SCHOOL_NAME = longSchoolName(nameLength > NAME_LIMIT ? 3 * SCHOOL_LENGTH : SCHOOL_LENGTH);
     // The master: subjects by their number, so that entries of one subject
     // keep one name.
     struct Names {

@@ -71,6 +71,13 @@ inline constexpr Script SCRIPTS[] = {Script::Full, Script::HalfKana, Script::Asc
 // suppliers, makers, models and relocation places; 100 for remarks.
 inline constexpr int NAME_LIMIT = 50;
 inline constexpr int REMARK_LIMIT = 100;
+// The settings take a school name of any length (up to their box's 32,767
+// characters): the limit register's is as long as a long real one (45),
+// the overlong register's three times that.
+inline constexpr int SCHOOL_LENGTH = 45;
+inline constexpr int SCHOOL_BOX_LIMIT = 32767;
+// A school name of `length` characters: a real long one, repeated.
+QString longSchoolName(int length = SCHOOL_LENGTH);
 // A text of exactly `length` characters in `script`, beginning with `head`
 // (so that the fields of a record tell apart), without blanks at its ends.
 QString atLimit(Script script, int length, const QString& head = QString());
@@ -80,7 +87,8 @@ inline Script scriptOf(int k) { return SCRIPTS[size_t(k % 4)]; }
 }  // namespace long_text
 
 // The long-text register (buildLongTextRegister) with every text at its
-// entry box's limit: the master's subjects (by subject number),
+// entry box's limit, the school name of SCHOOL_LENGTH characters (three
+// times that for longer names), the master's subjects (by subject number),
 // classifications and item names, the places, suppliers and makers of the
 // name lists, and each item's and plan's supplier, maker, model, place and
 // remarks (100 characters on every third, 50 or none on the others), in the
@@ -95,8 +103,9 @@ void buildLimitTextRegister(int items = 30, int plans = 12, int nameLength = lon
 // the prints then show is what a data file gave.
 void readRegisterBackFromFiles();
 // The register of buildLimitTextRegister with every text three times as
-// long as its box takes, written to its files and read back from them, as
-// a register another program wrote would be.
+// long as its box takes (the school name three times SCHOOL_LENGTH),
+// written to its files and read back from them, as a register another
+// program wrote would be.
 void buildOverlongTextRegister();
 // The texts at their limits the register built above holds (each once).
 QStringList limitTexts();

@@ -10,6 +10,8 @@
 #include "platform/forms.h"
 #include "platform/settings_store.h"
 #include "platform/sjis.h"
+#include "support/long_text_register.h"
+#include "support/print_check.h"
 #include "support/records.h"
 #include "totals/subsidy_base_file.h"
 #include "totals/subsidy_report.h"
@@ -581,6 +583,60 @@ TEST_F(SubsidyReport, ThePrintedPage) {
     gui::click(w->B_CLOSE);
     EXPECT_TRUE(msg.done());
     (void)png;
+}
+
+// The class kinds, the preparer and the person responsible stay in their
+// cells of the class table whatever their length: on one line while 5 pt
+// holds them there, else on two lines of their 6-mm row, whole while two
+// lines at 5 pt hold them, else cut and marked; never across the table's
+// rules or off the paper.
+TEST_F(SubsidyReport, ALongNameOfTheClassTableStaysInItsCell) {
+    addRegister();
+    TOTAL_FS* w = open();
+    struct Case {
+        int gridRow, col, length;
+        Shown shown;
+        int lines;
+    } const cases[] = {
+        {4, 1, 8, Shown::Whole, 1},     // class kinds, shrunk on one line
+        {6, 2, 14, Shown::Whole, 2},    // a preparer of 14 full-width characters
+        {7, 3, 24, Shown::Whole, 2},    // two lines at 5 pt still hold it
+        {6, 4, 33, Shown::Marked, 2},   // they no longer do
+        {7, 5, 200, Shown::Marked, 2},  // far longer than the cell
+    };
+    const double rowY[8] = {0, 0, 0, 0, 45, 0, 57, 63};  // of a grid row, below the table's top
+    auto nameOf = [](const Case& c) {
+        return QString(QChar(u"一二三四五"[c.col - 1])) + long_text::atLimit(long_text::Script::Full, c.length - 1);
+    };
+    for (const Case& c : cases) typeGrid(w, c.gridRow, c.col, nameOf(c));
+    msg.expect(QStringLiteral("振興備品集計を印刷します"), ui::vbYes);
+    gui::click(w->B_PRT);
+    ASSERT_EQ(rec->documents.size(), 1u);
+    const prn::Page& page = rec->last().pages.at(0);
+    const double t = 152;  // the class table under both tables
+    for (const Case& c : cases) {
+        const QString name = nameOf(c);
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(shownOn(page, name), c.shown);
+        // Its lines at the cell's place, inside its row.
+        const double x = 56 + 25 * (c.col - 1), y = t + rowY[c.gridRow];
+        int lines = 0;
+        for (const prn::Item& it : page.items) {
+            if (it.kind != prn::Item::Text || it.x != x || it.y < y - 1 || it.y >= y + 5) continue;
+            ++lines;
+            EXPECT_GE(it.fontSize, 5);
+            EXPECT_LE(it.y + prn::textBox(it).height(), y + 5 + 1e-6);
+            // Where its ink ends, in the print's millimetres (those of the rules).
+            EXPECT_LE(it.x + prn::inkSpan(it).second - it.px, x - 1 + 25 - PRT_TEXT_GAP + 1e-6);
+        }
+        EXPECT_EQ(lines, c.lines);
+    }
+    PrintCheck check;
+    check.minFontSize = 5;
+    const QStringList faults = printFaults(rec->last(), check);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    renderPrint(rec->last(), QStringLiteral("subsidy_report_long_names"));
+    gui::click(w->B_CLOSE);
 }
 
 // With the captions of two characters 印刷 moves left under the table boxes:
