@@ -61,11 +61,19 @@ QString level(int i) {
 
 // ---------------------------------------------------------------- shared rules
 
-qint64 BOX_VALUE(const QString& t) {
-    const qint64 v = text::figure(t).value_or(0);
-    // Far beyond every field: keep it far beyond without overflowing a sum.
-    return std::clamp<qint64>(v, qint64(-9.0e15), qint64(9.0e15));
+namespace {
+// Every figure a box can hold: the field's range is tested by the checks.
+text::FigureRead wholeFigure(const QString& t) {
+    return text::readFigure(t, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
 }
+}  // namespace
+
+qint64 BOX_VALUE(const QString& t) {
+    // Far beyond every field: keep it far beyond without overflowing a sum.
+    return std::clamp<qint64>(wholeFigure(t).value, qint64(-9.0e15), qint64(9.0e15));
+}
+
+bool BOX_IS_FIGURE(const QString& t) { return wholeFigure(t).ok(); }
 
 bool FIGURES_OK(std::initializer_list<FigureRule> rules, const QString& title) {
     for (const FigureRule& r : rules) {
@@ -78,18 +86,18 @@ bool FIGURES_OK(std::initializer_list<FigureRule> rules, const QString& title) {
 }
 
 bool COUNT_OK(const QString& t, const QString& title) {
-    const QString caption = QStringLiteral("数量");
-    const text::FigureRead read = text::readFigure(t, 1, 32767, true);
+    const text::FigureRead read = text::readFigure(t, 1, 32767);
     if (read.ok()) return true;
-    const std::optional<qint64> v = text::figure(t);
-    const bool tooMany = read.fault == text::FigureFault::OutOfRange && v && *v > 32767;
-    ui::MsgBox(text::figureMessage(caption, tooMany ? text::FigureFault::OutOfRange : text::FigureFault::NotAFigure),
+    // Below 1 is no count at all; only a count above the field is out of range.
+    const bool tooMany = read.fault == text::FigureFault::OutOfRange && BOX_VALUE(t) > 32767;
+    ui::MsgBox(text::figureMessage(QStringLiteral("数量"),
+                                   tooMany ? text::FigureFault::OutOfRange : text::FigureFault::NotAFigure),
                int(ui::vbOKOnly) + ui::vbExclamation, title);
     return false;
 }
 
 DateInput DATE_TEXT(int eraRow, const QString& y, const QString& m, const QString& d, QDate* out) {
-    if (!text::figure(y) || !text::figure(m) || !text::figure(d)) return DateInput::Invalid;
+    if (!BOX_IS_FIGURE(y) || !BOX_IS_FIGURE(m) || !BOX_IS_FIGURE(d)) return DateInput::Invalid;
     return DATE_INPUT(eraRow, BOX_VALUE(y), BOX_VALUE(m), BOX_VALUE(d), out);
 }
 
@@ -378,7 +386,7 @@ bool ZEMLO_IN_REGISTER(const ZEMLO_IN_FORM& f, ZEMLO_IN_VARS& v) {
     }
     // The purchase date against the fiscal year.
     // (A year that is no figure is refused by the field check below.)
-    if (di == DateInput::Valid && !BOX_EMPTY(f.BY_Y) && text::figure(f.BY_Y) && f.DP_W >= 0 && f.DP_W <= 2) {
+    if (di == DateInput::Valid && !BOX_EMPTY(f.BY_Y) && BOX_IS_FIGURE(f.BY_Y) && f.DP_W >= 0 && f.DP_W <= 2) {
         qint64 fy = ERA_TABLE[f.DP_W].ERA_BASE + BOX_VALUE(f.BY_Y);
         if (fy >= 1 && fy < 9999) {
             QDate from(static_cast<int>(fy), 4, 1), to(static_cast<int>(fy) + 1, 3, 31);
@@ -469,8 +477,8 @@ bool ZEMLO_CHG_CHECK(const ZEMLO_CHG_FORM& f) {
         return false;
     }
     // An out date is looked at once its year holds anything but 0 or blanks.
-    const bool outTyped = BOX_VALUE(f.BOUT_Y) > 0 || !text::figure(f.BOUT_Y) || !text::figure(f.BOUT_M) ||
-                          !text::figure(f.BOUT_D);
+    const bool outTyped = BOX_VALUE(f.BOUT_Y) > 0 || !BOX_IS_FIGURE(f.BOUT_Y) || !BOX_IS_FIGURE(f.BOUT_M) ||
+                          !BOX_IS_FIGURE(f.BOUT_D);
     if (outTyped && DATE_TEXT(f.DP_WO, f.BOUT_Y, f.BOUT_M, f.BOUT_D, &d) != DateInput::Valid) {
         warn(kMsgOutDate);
         return false;
