@@ -271,9 +271,9 @@ void ZEMLO_IN_SET(const ZEMLO_IN_FORM& f, ZEMLO_IN_VARS& v) {
         r.BIN_D = i16(bin.day());
     }
     r.KUBUN = f.KUBUN;
-    r.KYOUKA = f.KYOUKA.trimmed();
-    r.BUNRUI = f.BUNRUI.trimmed();
-    r.NAME_D = f.NAME_D.trimmed();
+    r.KYOUKA = KEY_NAME(f.KYOUKA);
+    r.BUNRUI = KEY_NAME(f.BUNRUI);
+    r.NAME_D = KEY_NAME(f.NAME_D);
     r.FUNC_D = funcText(f.FUNC_D);
     r.FUNC_NO = i16(f.FUNC_D);
     r.NO_KY = i16(BOX_VALUE(f.NO_KY));
@@ -309,8 +309,8 @@ namespace {
 // The master entry the registration would add, or -1 when the master has it.
 // *serial receives the serial of the last entry matching in all but the name.
 qint32 findMasterEntry(const ZEMLO_IN_FORM& f, qint32* serial) {
-    const QString kubun = f.KUBUN, kyouka = f.KYOUKA.trimmed(), bunrui = f.BUNRUI.trimmed(),
-                  name = f.NAME_D.trimmed(), code = codeText(f.NO_BU);
+    const QString kubun = f.KUBUN, kyouka = KEY_NAME(f.KYOUKA), bunrui = KEY_NAME(f.BUNRUI), name = KEY_NAME(f.NAME_D),
+                  code = codeText(f.NO_BU);
     const qint64 noKy = BOX_VALUE(f.NO_KY);
     *serial = 0;
     for (qint32 i = 0; i < KUBUN_COUNT; ++i) {
@@ -334,9 +334,9 @@ void ZEMLO_IN_KUBUN_ADD(const ZEMLO_IN_FORM& f, ZEMLO_IN_VARS& v) {
     v.IN_KUBUN_SAVE = 1;
     KUBUN_REC k;
     k.KUBUN = f.KUBUN;
-    k.KYOUKA = f.KYOUKA.trimmed();
-    k.BUNRUI = f.BUNRUI.trimmed();
-    k.NAME_D = f.NAME_D.trimmed();
+    k.KYOUKA = KEY_NAME(f.KYOUKA);
+    k.BUNRUI = KEY_NAME(f.BUNRUI);
+    k.NAME_D = KEY_NAME(f.NAME_D);
     k.FUNC_D = funcText(f.FUNC_D);
     k.FUNC_NO = i16(f.FUNC_D);
     k.NO_KY = i16(BOX_VALUE(f.NO_KY));
@@ -533,11 +533,11 @@ bool ZEMLO_CHG_SET(const ZEMLO_CHG_FORM& f, qint32 idx, bool wasOut) {
 
     z.KEIHI = f.KH_KUBUN;
     z.KUBUN = f.KUBUN;
-    z.KYOUKA = f.KYOUKA;
+    z.KYOUKA = KEY_NAME(f.KYOUKA);
     z.NO_KY = i16(BOX_VALUE(f.NO_KY));
-    z.BUNRUI = f.BUNRUI;
+    z.BUNRUI = KEY_NAME(f.BUNRUI);
     z.NO_BU = f.NO_BU.trimmed();
-    z.NAME_D = f.NAME_D;
+    z.NAME_D = KEY_NAME(f.NAME_D);
     z.FUNC_D = f.FUNC_TEXT;
     z.FUNC_NO = i16(f.FUNC_D);
     z.TAX_K = i16(f.TAX_K == 3 ? 3 : f.TAX_K == 1 ? 1 : f.TAX_K == 2 ? 2 : 0);
