@@ -357,6 +357,7 @@ TEST_F(PrinterChoice, APdfThatCannotBeWrittenSaysWhichFileAndWhy) {
     msg.expectFile(pdf).expect(QStringLiteral("PDFファイルを保存できませんでした"));
     printItemList(w);
     files::failWritesForTests(QString());
+    ASSERT_EQ(msg.boxCount(), 1);
     EXPECT_EQ(msg.lastBox().text, QStringLiteral("PDFファイルを保存できませんでした\r") + pdf +
                                       QStringLiteral("\r（理由：ディスクの読み書きに失敗しました）\r印刷を中止します"));
     EXPECT_EQ(readBytes(pdf), QByteArray("an older list"));
@@ -368,6 +369,7 @@ TEST_F(PrinterChoice, APdfThatCannotBeWrittenSaysWhichFileAndWhy) {
     msg.expectFile(QDir(shut).filePath(QStringLiteral("一覧"))).expect(QStringLiteral("PDFファイルを保存できませんでした"));
     printItemList(w);
     QFile::setPermissions(shut, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ASSERT_EQ(msg.boxCount(), 2);
     EXPECT_TRUE(msg.lastBox().text.endsWith(QStringLiteral("（理由：ファイルまたはフォルダが読み取り専用です）\r印刷を中止します")))
         << msg.lastBox().text.toStdString();
     EXPECT_TRUE(QDir(shut).entryList(QDir::Files | QDir::Hidden).isEmpty());
