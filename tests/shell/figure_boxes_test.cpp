@@ -136,73 +136,52 @@ public:
         gui::click(list->B_IN);
         gui::click(list->B_ESC);
     }
+    // In the window of class W that `open` shows: `typed` into the box named
+    // `box`, the button named `store` pressed and its refusal answered, then
+    // the button named `close` (none: the store button closed it).
+    template <class W>
+    void refuseIn(const std::function<void()>& open, const QString& box, const QString& typed, const QString& refused,
+                  const char* store, const char* close) {
+        gui::whenShown<W>([&](W* d) {
+            gui::type(gui::find<QLineEdit>(d, box), typed);
+            msg.expect(refused);
+            gui::click(d, QString::fromLatin1(store));
+            if (close) gui::click(d, QString::fromLatin1(close));
+        });
+        open();
+    }
     // The change window stores when it is left: its closing refuses.
     void itemChange(const QString& box, const QString& typed, const QString& refused) {
         A_ZEMLO_LIST* list = itemListFirstRow();
         ASSERT_NE(list, nullptr);
-        gui::whenShown<A_ZEMLO_CHG>([&](A_ZEMLO_CHG* c) {
-            gui::type(gui::find<QLineEdit>(c, box), typed);
-            msg.expect(refused);
-            gui::click(c->B_ESC);
-        });
-        gui::click(list->B_CHG);
+        refuseIn<A_ZEMLO_CHG>([list] { gui::click(list->B_CHG); }, box, typed, refused, "B_ESC", nullptr);
         gui::click(list->B_ESC);
     }
     void disposal(const QString& box, const QString& typed, const QString& refused) {
         A_ZEMLO_LIST* list = itemListFirstRow();
         ASSERT_NE(list, nullptr);
         msg.expect(QStringLiteral("1件のデータを廃棄処理します"), ui::vbYes);
-        gui::whenShown<A_OUT_DAY_F>([&](A_OUT_DAY_F* d) {
-            gui::type(gui::find<QLineEdit>(d, box), typed);
-            msg.expect(refused);
-            gui::click(d->B_OK);
-            gui::click(d->B_CANSEL);
-        });
-        gui::click(list->B_OUT);
+        refuseIn<A_OUT_DAY_F>([list] { gui::click(list->B_OUT); }, box, typed, refused, "B_OK", "B_CANSEL");
         gui::click(list->B_ESC);
     }
     void place(const QString& box, const QString& typed, const QString& refused) {
         A_ZEMLO_LIST* list = itemListFirstRow();
         ASSERT_NE(list, nullptr);
         msg.expect(QStringLiteral("1件のデータの保管場所を変更します"), ui::vbYes);
-        gui::whenShown<A_AREA_SET>([&](A_AREA_SET* d) {
-            gui::type(gui::find<QLineEdit>(d, box), typed);
-            msg.expect(refused);
-            gui::click(d->B_CHG);
-            gui::click(d->B_ESC);
-        });
-        gui::click(list->B_AREA);
+        refuseIn<A_AREA_SET>([list] { gui::click(list->B_AREA); }, box, typed, refused, "B_CHG", "B_ESC");
         gui::click(list->B_ESC);
     }
     void labelPrint(const QString& box, const QString& typed, const QString& refused) {
         A_ZEMLO_LIST* list = itemList();
         ASSERT_NE(list, nullptr);
-        gui::whenShown<LABEL_PRT>([&](LABEL_PRT* d) {
-            gui::type(gui::find<QLineEdit>(d, box), typed);
-            msg.expect(refused);
-            gui::click(d->B_PRT);
-            gui::click(d->B_ESC);
-        });
-        gui::click(list->B_LABEL);
+        refuseIn<LABEL_PRT>([list] { gui::click(list->B_LABEL); }, box, typed, refused, "B_PRT", "B_ESC");
         gui::click(list->B_ESC);
     }
     void settings(const QString& box, const QString& typed, const QString& refused) {
-        gui::whenShown<USER_SET>([&](USER_SET* s) {
-            gui::type(gui::find<QLineEdit>(s, box), typed);
-            msg.expect(refused);
-            gui::click(s, QStringLiteral("OK"));
-            gui::click(s, QStringLiteral("ESC"));
-        });
-        w->MENU_SET->trigger();
+        refuseIn<USER_SET>([this] { w->MENU_SET->trigger(); }, box, typed, refused, "OK", "ESC");
     }
     void labelLayout(const QString& box, const QString& typed, const QString& refused) {
-        gui::whenShown<LABEL_SET>([&](LABEL_SET* s) {
-            gui::type(gui::find<QLineEdit>(s, box), typed);
-            msg.expect(refused);
-            gui::click(s->B_OK);
-            gui::click(s->B_ESC);
-        });
-        w->MENU_LABEL_SET->trigger();
+        refuseIn<LABEL_SET>([this] { w->MENU_LABEL_SET->trigger(); }, box, typed, refused, "B_OK", "B_ESC");
     }
     // 振興備品集計's cells take their figure when they are left (Enter): `box`
     // "base" is ① of the first year of the first table, "classes" the
