@@ -67,8 +67,10 @@ FigureRead readFigure(const QString& s, qint64 min, qint64 max);
 QString figureMessage(const QString& box, FigureFault fault);
 
 // A figure with its fraction, as written ("1,234.5" is 1234.5, "１２．５" is
-// 12.5; blanks alone read 0): a figure shown while it is typed, and the
-// reading under readMeasure. nullopt for a text that is no figure.
+// 12.5; blanks alone read 0): what a figure shown while it is typed (an
+// amount, a preview) and a search box read, and the reading under
+// readMeasure. Never for a box that stores a whole number. nullopt for a
+// text that is no figure.
 std::optional<double> figureValue(const QString& s);
 // The reading of a box whose field holds a fraction as a Single (a label's
 // size and place in millimetres, a print position correction), for a field
