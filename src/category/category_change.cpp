@@ -439,9 +439,12 @@ qint32 KUBUN_CHGF::SINGLE_CHANGE() {
 
     // Same key.
     const bool sameKubun = KUBUN->Text() == N_KUBUN->Text();
-    const bool sameKyouka = KYOUKA->Text() == N_KYOUKA->currentText();
-    const bool sameBunrui = BUNRUI->Text() == N_BUNRUI->currentText();
-    const bool sameName = NAME_D->Text() == N_NAME_D->currentText();
+    // The new names as the register keeps them.
+    const QString nKyouka = KEY_NAME(N_KYOUKA->currentText()), nBunrui = KEY_NAME(N_BUNRUI->currentText()),
+                  nName = KEY_NAME(N_NAME_D->currentText());
+    const bool sameKyouka = KYOUKA->Text() == nKyouka;
+    const bool sameBunrui = BUNRUI->Text() == nBunrui;
+    const bool sameName = NAME_D->Text() == nName;
     const bool sameNoKy = number16(NO_KY->text()) == newNoKy && !none(NO_KY->text());
     const bool sameCode = NO_BU->text() == newCode;
     bool unchanged = false;
@@ -461,9 +464,9 @@ qint32 KUBUN_CHGF::SINGLE_CHANGE() {
     c.bunrui = BUNRUI->Text();
     c.name = NAME_D->Text();
     c.nKubun = N_KUBUN->Text();
-    c.nKyouka = N_KYOUKA->currentText();
-    c.nBunrui = N_BUNRUI->currentText();
-    c.nName = N_NAME_D->currentText();
+    c.nKyouka = nKyouka;
+    c.nBunrui = nBunrui;
+    c.nName = nName;
     c.nCode = newCode;
     c.nNoKy = newNoKy;
     if (level == 2) {
@@ -660,10 +663,10 @@ void KUBUN_CHGF::KCHG_ADD() {
     c.O_FUNC_D = FUNC_D->currentText();
     c.N_KUBUN = N_KUBUN->Text();
     c.N_NO_KY = number16(N_NO_KY->text());
-    c.N_KYOUKA = N_KYOUKA->currentText();
+    c.N_KYOUKA = KEY_NAME(N_KYOUKA->currentText());
     c.N_NO_BU = text::toUpper(text::toHalfWidth(N_NO_BU->text()));
-    c.N_BUNRUI = N_BUNRUI->currentText();
-    c.N_NAME_D = N_NAME_D->currentText();
+    c.N_BUNRUI = KEY_NAME(N_BUNRUI->currentText());
+    c.N_NAME_D = KEY_NAME(N_NAME_D->currentText());
     c.N_FUNC_D = N_FUNC_D->currentText();
     c.CHG_LEVEL = OPT_K[0]->isChecked() ? 0 : OPT_K[1]->isChecked() ? 1 : 2;
     KCHG_LOG.push_back(c);

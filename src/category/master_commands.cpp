@@ -63,16 +63,17 @@ qint32 KUBUN_ADD(const KUBUN_ADD_FORM& f) {
     }
 
     const QString& kubun = KUBUN_NAMES[kubunIdx - 1];
+    const QString kyouka = KEY_NAME(f.KYOUKA), bunrui = KEY_NAME(f.BUNRUI), name = KEY_NAME(f.NAME_D);
     qint32 serial = 0;
     for (qint32 i = 0, n = masterEnd(); i < n; ++i) {
         const KUBUN_REC& e = KUBUN_DATA[i];
         if (e.NO_KY != noKy || e.NO_BU != code || e.KUBUN != kubun) continue;
-        if (e.BUNRUI != f.BUNRUI) {
+        if (e.BUNRUI != bunrui) {
             // One code names one classification of the subject.
             levelRefused(1);
             return -1;
         }
-        if (e.NAME_D == f.NAME_D) {
+        if (e.NAME_D == name) {
             ui::MsgBox(QStringLiteral("すでに登録されてます"), ui::vbOKOnly, kKubunTitle);
             return -1;
         }
@@ -85,16 +86,16 @@ qint32 KUBUN_ADD(const KUBUN_ADD_FORM& f) {
     k.KUBUN_IDX = kubunIdx;
     k.KUBUN = kubun;
     k.NO_KY = noKy;
-    k.KYOUKA = f.KYOUKA;
+    k.KYOUKA = kyouka;
     k.BU_KEY = key;
     k.NO_BU = code;
-    k.BUNRUI = f.BUNRUI;
+    k.BUNRUI = bunrui;
     if (f.FUNC_D >= 0 && f.FUNC_D <= 4) {
         k.FUNC_NO = qint16(f.FUNC_D);
         k.FUNC_D = kubun_keys::functionTexts()[f.FUNC_D];
     }
     k.NAME_NO = serial + 1;
-    k.NAME_D = f.NAME_D;
+    k.NAME_D = name;
 
     // The subject index learns the entry until the sort rebuilds it.
     qint32 found = -1;
@@ -111,7 +112,7 @@ qint32 KUBUN_ADD(const KUBUN_ADD_FORM& f) {
         x.KUBUN_IDX = kubunIdx;
         x.KUBUN = kubun;
         x.NO_KY = noKy;
-        x.KYOUKA = f.KYOUKA;
+        x.KYOUKA = kyouka;
     }
 
     KUBUN_COUNT = at + 1;

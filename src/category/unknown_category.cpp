@@ -358,10 +358,9 @@ void KUBUN_CHGF2::B_START_Click() {
     }
     QString code;
     qint32 buKey = 0;
-    const std::optional<qint64> typedSerial = text::figure(N_NAME_NO->text());
-    const qint64 serial = typedSerial.value_or(0);
-    if (!kubun_keys::codeNormal(N_NO_BU->text(), &code, &buKey) ||
-        (nameLevel && (!typedSerial || serial < 0 || serial > 32767))) {
+    const text::FigureRead serialRead = text::readFigure(N_NAME_NO->text(), 0, 32767);
+    const qint64 serial = serialRead.value;
+    if (!kubun_keys::codeNormal(N_NO_BU->text(), &code, &buKey) || (nameLevel && !serialRead.ok())) {
         ui::MsgBox(QStringLiteral("番号が不正です"), ui::vbOKOnly, ui::kTitle);
         return;
     }

@@ -6,6 +6,7 @@
 #include "platform/controls.h"
 #include "platform/printer.h"
 #include "platform/ui.h"
+#include "common/printer_setup.h"
 #include "store/state.h"
 
 using platform::twipsToPx;
@@ -52,6 +53,10 @@ void PRT_MSGF::Form_Activate() {
         if (PRT_STOP > 0) p.KillDoc();
         p.EndDoc();  // an empty document is discarded, not printed
     } catch (const std::exception&) {
+        // The ledger itself reports a printer failing while it prints; the
+        // end is where its PDF file is written, and a file that could not
+        // be written is said.
+        PRT_ERROR_EXIT(QStringLiteral("台帳印刷"), true);
     }
     Unload();
 }

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <limits>
 #include <stdexcept>
 
@@ -101,9 +102,26 @@ void PRT_ORIGIN_SET(int adjPair, double shiftRight, double shiftDown) {
     p.ScaleLeft = double(PRT_OFF_L) - double(PRT_ADJ[adjPair]) + shiftRight;
 }
 
+namespace {
+// What the clerk is told of a print that failed, inside the handler of its
+// error: a PDF file that could not be written is named with the reason (no
+// printer took part); any other failure is the printer's.
+QString failureMessage() {
+    if (const std::exception_ptr e = std::current_exception()) {
+        try {
+            std::rethrow_exception(e);
+        } catch (const prn::FileError& f) {
+            return QStringLiteral("PDFファイルを保存できませんでした\r") + QDir::toNativeSeparators(f.file) +
+                   QStringLiteral("\r（理由：") + f.reason + QStringLiteral("）\r印刷を中止します");
+        } catch (...) {
+        }
+    }
+    return QStringLiteral("プリンタのエラーが発生しました\r印刷を中止します");
+}
+}  // namespace
+
 void PRT_ERROR_EXIT(const QString& title, bool error) {
-    if (error)
-        ui::MsgBox(QStringLiteral("プリンタのエラーが発生しました\r印刷を中止します"), ui::vbOKOnly, title);
+    if (error) ui::MsgBox(failureMessage(), ui::vbOKOnly, title);
     try {
         prn::printer().KillDoc();
     } catch (const std::exception&) {

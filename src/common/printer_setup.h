@@ -49,8 +49,10 @@ void PRT_PAGE_RESET();
 // Places the origin: the unprintable margin minus the correction pair at
 // `adjPair` plus the job's own shift (millimetres).
 void PRT_ORIGIN_SET(int adjPair, double shiftRight = 0, double shiftDown = 0);
-// The printer-error exit: with `error` the message under `title`; then the
-// document is cancelled.
+// The printer-error exit: with `error` the message under `title` (called
+// in the handler of the failure: a PDF file that could not be written is
+// named with its reason instead of a printer's error); then the document is
+// cancelled.
 void PRT_ERROR_EXIT(const QString& title, bool error);
 
 // A print run in the shared frame: set-up, stop checks, origin, first page

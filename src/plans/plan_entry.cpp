@@ -16,6 +16,7 @@
 #include "plans/plan_rules.h"
 #include "register/entry_cascade.h"
 #include "common/form_position.h"
+#include "store/category_file.h"
 #include "store/state.h"
 
 using entry_ui::caption;
@@ -266,7 +267,8 @@ void P_ZEMLO_IN::P_IN_ADD_ENABLE() {
 }
 
 void P_ZEMLO_IN::COUNT_NOW_SET() {
-    const QString kyouka = KYOUKA->currentText(), bunrui = BUNRUI->currentText(), name = NAME_D->currentText();
+    const QString kyouka = KEY_NAME(KYOUKA->currentText()), bunrui = KEY_NAME(BUNRUI->currentText()),
+                  name = KEY_NAME(NAME_D->currentText());
     const qint32 masters = std::min<qint32>(KUBUN_COUNT, qint32(KUBUN_DATA.size()));
     qint32 hit = -1;
     auto take = [&](qint32 from, qint32 to, bool sameCategory) {

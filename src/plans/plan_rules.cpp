@@ -126,6 +126,8 @@ int P_ZEMLO_IN_CHECK(const P_ZEMLO_IN_FORM& f, bool newPlan) {
     const QString* required[] = {&f.BY_Y, &f.KH_KUBUN, &f.KUBUN, &f.KYOUKA, &f.NO_KY, &f.BUNRUI, &f.NO_BU, &f.NAME_D};
     bool missing = false;
     for (const QString* t : required) missing = missing || t->isEmpty();
+    // A name of blanks alone is no name: the plan keeps its names as KEY_NAME gives them.
+    for (const QString* t : {&f.KYOUKA, &f.BUNRUI, &f.NAME_D}) missing = missing || KEY_NAME(*t).isEmpty();
     if ((f.TAX_K == 1 || f.TAX_K == 2) && f.TAX.isEmpty()) missing = true;
     if (missing) {
         ui::MsgBox(QStringLiteral("未入力データが有ります,登録できません"), ui::vbOKOnly, kPlanTitle);
@@ -195,13 +197,13 @@ void P_ZEMLO_REC_SET(const P_ZEMLO_IN_FORM& f, qint32 idx) {
     p.BY_Y = qint32(BOX_VALUE(f.BY_Y));
     p.KH_KUBUN = f.KH_KUBUN;
     p.KUBUN = f.KUBUN;
-    p.KYOUKA = f.KYOUKA;
+    p.KYOUKA = KEY_NAME(f.KYOUKA);
     p.NO_KY = qint32(BOX_VALUE(f.NO_KY));
-    p.BUNRUI = f.BUNRUI;
+    p.BUNRUI = KEY_NAME(f.BUNRUI);
     p.NO_BU = P_CODE_TEXT(f.NO_BU);
     p.FUNC_D = f.FUNC_TEXT;
     p.FUNC_NO = qint16(f.FUNC_D);
-    p.NAME_D = f.NAME_D;
+    p.NAME_D = KEY_NAME(f.NAME_D);
     p.TAX_K = f.TAX_K == 3 ? 3 : f.TAX_K == 1 ? 1 : f.TAX_K == 2 ? 2 : 0;
     p.TAX = qint32(BOX_VALUE(f.TAX));
     p.B_COUNT = qint32(BOX_VALUE(f.B_COUNT));
@@ -232,13 +234,14 @@ void KUBUN_NAME_ADD(const P_ZEMLO_IN_FORM& f, ZEMLO_IN_VARS& v) {
         codeMessage(kTitleMaster);
         return;
     }
+    const QString kyouka = KEY_NAME(f.KYOUKA), bunrui = KEY_NAME(f.BUNRUI), name = KEY_NAME(f.NAME_D);
     qint32 serial = 0;
     const qint32 masters = std::clamp<qint32>(KUBUN_COUNT, 0, qint32(KUBUN_DATA.size()));
     for (qint32 i = 0; i < masters; ++i) {
         const KUBUN_REC& k = KUBUN_DATA[i];
-        if (k.KUBUN != f.KUBUN || k.NO_KY != noKy || k.KYOUKA != f.KYOUKA || k.NO_BU != code || k.BUNRUI != f.BUNRUI)
+        if (k.KUBUN != f.KUBUN || k.NO_KY != noKy || k.KYOUKA != kyouka || k.NO_BU != code || k.BUNRUI != bunrui)
             continue;
-        if (k.NAME_D == f.NAME_D) return;  // the master has it
+        if (k.NAME_D == name) return;  // the master has it
         serial = k.NAME_NO;
     }
     if (KUBUN_COUNT >= KUBUN_SLOTS) {
@@ -250,14 +253,14 @@ void KUBUN_NAME_ADD(const P_ZEMLO_IN_FORM& f, ZEMLO_IN_VARS& v) {
     k.KUBUN_IDX = KUBUN_IDX_OF(f.KUBUN);
     k.KUBUN = f.KUBUN;
     k.NO_KY = qint16(noKy);
-    k.KYOUKA = f.KYOUKA;
+    k.KYOUKA = kyouka;
     k.NO_BU = code;
     k.BU_KEY = key;
-    k.BUNRUI = f.BUNRUI;
+    k.BUNRUI = bunrui;
     k.FUNC_NO = qint16(f.FUNC_D);
     k.FUNC_D = f.FUNC_TEXT;
     k.NAME_NO = serial + 1;
-    k.NAME_D = f.NAME_D;
+    k.NAME_D = name;
     const qint32 appended = KUBUN_APPEND(k);
     if (appended < 0) return;
     v.IN_KUBUN_SAVE = 1;

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileIconProvider>
@@ -15,6 +16,7 @@
 #include <QRegularExpression>
 #include <QTreeView>
 
+#include "platform/files.h"
 #include "platform/forms.h"
 #include "platform/printer.h"
 #include "platform/qt_backend.h"
@@ -52,6 +54,29 @@ void prepare(QFileDialog& d) {
 }
 
 QString firstFilter(const QString& filter) { return qtFilter(filter).section(QStringLiteral(";;"), 0, 0); }
+
+// A file to save whose folder is not there: the clerk is told so, as a
+// desktop's save dialog tells it, and true is returned (the question goes
+// on). False for a file in a folder that exists.
+bool folderMissing(const QString& path, const QString& title) {
+    const QString folder = QFileInfo(path).absolutePath();
+    if (QFileInfo(folder).isDir()) return false;
+    ui::MsgBox(QDir::toNativeSeparators(folder) + u'\r' + files::failureText(files::Failure::NoFolder) +
+                   QStringLiteral("\rフォルダ名を確かめてください"),
+               int(ui::vbOKOnly) | ui::vbExclamation, title);
+    return true;
+}
+
+// Qt's save dialog, which takes a name only in a folder that exists.
+class SaveDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+    void accept() override {
+        const QString chosen = selectedFiles().value(0);
+        if (!chosen.isEmpty() && !QFileInfo(chosen).isDir() && folderMissing(chosen, windowTitle())) return;
+        QFileDialog::accept();
+    }
+};
 }  // namespace
 
 Hooks setHooks(const Hooks& h) {
@@ -130,10 +155,14 @@ QString SaveFile(const QString& title, const QString& folder, const QString& fil
     if (ui::unattended()) return QString();  // nobody answers: as if cancelled
     platform::QuestionScope question;
     if (g_hooks.file) {
-        const QString typed = g_hooks.file(QStringLiteral("save"), title, folder, filter);
-        return name == SaveName::AddExtension ? withExtension(typed, firstFilter(filter)) : typed;
+        // Asked again while the name typed lies in a folder that is not there.
+        for (;;) {
+            const QString typed = g_hooks.file(QStringLiteral("save"), title, folder, filter);
+            const QString path = name == SaveName::AddExtension ? withExtension(typed, firstFilter(filter)) : typed;
+            if (path.isEmpty() || !folderMissing(path, title)) return path;
+        }
     }
-    QFileDialog d(platform::dialogParent(), title, folder, qtFilter(filter));
+    SaveDialog d(platform::dialogParent(), title, folder, qtFilter(filter));
     prepare(d);
     d.setAcceptMode(QFileDialog::AcceptSave);
     d.setFileMode(QFileDialog::AnyFile);

@@ -28,7 +28,9 @@ enum class SaveName {
 // File open / save dialogs (Qt's own dialog, in Japanese). `filter` is in
 // the register's form "説明|*.ZME|全て|*.*" or Qt's form "説明 (*.ZME);;全て (*)";
 // `folder` is the folder to start in, or a file there to propose. Returns
-// the chosen path, or an empty string when cancelled.
+// the chosen path, or an empty string when cancelled. A save dialog takes a
+// name only in a folder that exists: for one in a folder that is not there
+// it says so and asks again.
 QString OpenFile(const QString& title, const QString& folder, const QString& filter);
 QString SaveFile(const QString& title, const QString& folder, const QString& filter,
                  SaveName name = SaveName::AddExtension);

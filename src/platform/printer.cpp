@@ -1,5 +1,6 @@
 #include "platform/printer.h"
 
+#include <QBuffer>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QHash>
@@ -7,6 +8,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRawFont>
@@ -21,6 +23,7 @@
 #include <malloc.h>
 #endif
 
+#include "platform/files.h"
 #include "platform/seams.h"
 
 namespace prn {
@@ -406,8 +409,9 @@ private:
     QList<QPointF> positions_;
 };
 
-// Draws a document on a system printer or into a PDF file.
-void output(const Document& doc, const QString& printerName, const QString& pdfFile) {
+// Draws a document on a paged device set to its paper: a system printer or
+// a PDF writer.
+void draw(const Document& doc, QPagedPaintDevice& p, int resolution) {
 #if defined(__GLIBC__)
     // Qt's PDF engine (also behind the system printers) takes two 10 MB
     // buffers for every page it writes. Left to its defaults the C library
@@ -420,12 +424,9 @@ void output(const Document& doc, const QString& printerName, const QString& pdfF
     }();
     Q_UNUSED(heapTuned);
 #endif
-    QPrinter p(QPrinter::HighResolution);
-    configure(p, printerName, pdfFile, doc.paperSize, doc.orientation);
-    p.setDocName(doc.docName.isEmpty() ? QStringLiteral("ゼムロ２") : doc.docName);
     QPainter painter;
     if (!painter.begin(&p)) throw PrinterError(QStringLiteral("the printer could not start the document"));
-    const double pxPerMm = p.resolution() / 25.4;
+    const double pxPerMm = resolution / 25.4;
     const QRectF full = p.pageLayout().fullRect(QPageLayout::Millimeter);
     const QRectF paint = p.pageLayout().paintRect(QPageLayout::Millimeter);
     // Items are kept in paper millimetres; the painter's origin is the
@@ -516,17 +517,37 @@ void output(const Document& doc, const QString& printerName, const QString& pdfF
     }
     if (!painter.end()) throw PrinterError(QStringLiteral("the printer failed to finish the document"));
 }
+
+QString docTitle(const Document& doc) { return doc.docName.isEmpty() ? QStringLiteral("ゼムロ２") : doc.docName; }
 }  // namespace
 
 void printDocument(const Document& doc, const Target& t) {
     if (t.isPdf()) throw PrinterError(QStringLiteral("no file for the PDF"));
     if (noSystemPrinter()) throw PrinterError(QStringLiteral("no printer"));
-    output(doc, t.printerName, QString());
+    QPrinter p(QPrinter::HighResolution);
+    configure(p, t.printerName, QString(), doc.paperSize, doc.orientation);
+    p.setDocName(docTitle(doc));
+    draw(doc, p, p.resolution());
 }
 
 void writePdf(const Document& doc, const QString& file) {
     if (file.isEmpty()) throw PrinterError(QStringLiteral("no file for the PDF"));
-    output(doc, QString(), file);
+    // The whole file is made in memory and saved through the atomic writer:
+    // a file that cannot be written leaves an older one of that name whole,
+    // and the failure comes with its reason.
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter pdf(&bytes);
+        pdf.setResolution(kPdfDpi);
+        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
+                                      doc.orientation == kLandscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                      QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+        pdf.setTitle(docTitle(doc));
+        pdf.setCreator(QStringLiteral("ゼムロ２"));
+        draw(doc, pdf, kPdfDpi);
+    }
+    if (!files::writeAtomic(file, bytes.data())) throw FileError(file, files::failureText(files::lastFailure()));
 }
 
 // ------------------------------------------------------------------ the printer

@@ -27,6 +27,15 @@ class PrinterError : public std::runtime_error {
 public:
     explicit PrinterError(const QString& what) : std::runtime_error(what.toStdString()) {}
 };
+// Raised when a PDF file could not be written (no printer took part): the
+// file and the reason in the clerk's words ("フォルダがありません"). An older
+// file of that name is left as it was.
+class FileError : public PrinterError {
+public:
+    FileError(const QString& file, const QString& reason)
+        : PrinterError(QStringLiteral("the PDF file could not be written: ") + file), file(file), reason(reason) {}
+    QString file, reason;
+};
 
 // Paper codes and orientations as the jobs set them.
 inline constexpr int kPaperA4 = 9;

@@ -168,10 +168,13 @@ double val(const QString& s) {
 
 namespace {
 // A figure box's text taken apart: its sign, the digits before the point
-// (grouping commas dropped, leading zeros kept) and after it.
+// (grouping commas dropped, leading zeros dropped) and after it, and whether
+// a point was written at all ("5." has one, with no digit after it).
 struct FigureParts {
     bool negative = false;
+    bool point = false;
     QString whole, fraction;
+    bool blank() const { return whole.isEmpty() && fraction.isEmpty() && !point; }
 };
 
 std::optional<FigureParts> figureParts(const QString& s) {
@@ -197,6 +200,7 @@ std::optional<FigureParts> figureParts(const QString& s) {
     }
     if (group >= 0 && group != 3) return std::nullopt;
     if (i < t.size()) {  // the point
+        p.point = true;
         for (++i; i < t.size(); ++i) {
             if (t[i] < u'0' || t[i] > u'9') return std::nullopt;
             p.fraction += t[i];
@@ -207,29 +211,28 @@ std::optional<FigureParts> figureParts(const QString& s) {
     if (p.whole.size() > 18) return std::nullopt;
     return p;
 }
+
+// The parts as a plain decimal text: "-1234.5", "0.25", "12".
+QString plainText(const FigureParts& p) {
+    QString t = p.whole.isEmpty() ? QStringLiteral("0") : p.whole;
+    if (!p.fraction.isEmpty()) t += QLatin1Char('.') + p.fraction;
+    const bool zero = std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c == u'0' || c == u'.'; });
+    return p.negative && !zero ? QLatin1Char('-') + t : t;
+}
 }  // namespace
 
-std::optional<qint64> figure(const QString& s) {
+FigureRead readFigure(const QString& s, qint64 min, qint64 max) {
     const std::optional<FigureParts> p = figureParts(s);
-    if (!p) return std::nullopt;
-    qint64 v = p->whole.isEmpty() ? 0 : p->whole.toLongLong();
-    // Half to even on the first fraction digit and whether any follows.
-    if (!p->fraction.isEmpty()) {
-        const int first = p->fraction[0].unicode() - u'0';
-        bool rest = false;
-        for (qsizetype k = 1; k < p->fraction.size(); ++k) rest = rest || p->fraction[k] != u'0';
-        if (first > 5 || (first == 5 && (rest || v % 2 == 1))) ++v;
-    }
-    return p->negative ? -v : v;
+    if (!p || p->point) return {0, FigureFault::NotAFigure};
+    const qint64 v = (p->whole.isEmpty() ? 0 : p->whole.toLongLong()) * (p->negative ? -1 : 1);
+    if (v < min || v > max) return {0, FigureFault::OutOfRange};
+    return {v, FigureFault::None};
 }
 
 std::optional<double> figureValue(const QString& s) {
     const std::optional<FigureParts> p = figureParts(s);
     if (!p) return std::nullopt;
-    const QString plain = (p->whole.isEmpty() ? QStringLiteral("0") : p->whole) +
-                          (p->fraction.isEmpty() ? QString() : QStringLiteral(".") + p->fraction);
-    const double v = plain.toDouble();  // independent of the C locale
-    return p->negative ? -v : v;
+    return plainText(*p).toDouble();  // independent of the C locale
 }
 
 double searchNumber(const QString& s) {
@@ -237,11 +240,35 @@ double searchNumber(const QString& s) {
     return val(s);
 }
 
-FigureRead readFigure(const QString& s, qint64 min, qint64 max, bool whole) {
-    const std::optional<qint64> v = figure(s);
-    if (!v || (whole && toHalfWidth(s).contains(u'.'))) return {0, FigureFault::NotAFigure};
-    if (*v < min || *v > max) return {0, FigureFault::OutOfRange};
-    return {*v, FigureFault::None};
+MeasureRead readMeasure(const QString& s, double min, double max) {
+    const std::optional<FigureParts> p = figureParts(s);
+    if (!p) return {0, FigureFault::NotAFigure};
+    const double v = plainText(*p).toDouble();
+    // A Single keeps about seven digits: the figure must read back from the
+    // Single the field stores (and the settings file writes, "g" with seven
+    // digits) as the same figure.
+    const float kept = float(v);
+    if (!std::isfinite(kept) || QString::number(double(kept), 'g', 7).toDouble() != v) return {0, FigureFault::NotAFigure};
+    if (v < min || v > max) return {0, FigureFault::OutOfRange};
+    return {v, FigureFault::None};
+}
+
+std::optional<QString> measureText(const QString& s, int decimals) {
+    std::optional<FigureParts> p = figureParts(s);
+    if (!p || p->blank()) return std::nullopt;
+    while (p->fraction.size() < decimals) p->fraction += QLatin1Char('0');
+    return plainText(*p);
+}
+
+QString measureText(float v, int decimals) {
+    if (!std::isfinite(v)) return QString::number(double(v));
+    const double d = v == 0 ? 0.0 : double(v);  // no "-0.00"
+    QString t;
+    for (int n = std::max(decimals, 0); n <= 9; ++n) {
+        t = QString::number(d, 'f', n);
+        if (float(t.toDouble()) == v) break;
+    }
+    return t;
 }
 
 QString figureMessage(const QString& box, FigureFault fault) {

@@ -21,8 +21,8 @@ QString toUpper(const QString& s);
 // The number a text begins with: leading blanks skipped, reading stops at the
 // first character that cannot continue a number; empty or non-numeric text
 // reads as 0. Only half-width digits count. Never for a box whose figure is
-// stored or counted ("24,000" reads 24 here): those are read by figure() and
-// readFigure() below.
+// stored or counted ("24,000" reads 24 here): those are read by readFigure()
+// or readMeasure() below.
 double val(const QString& s);
 
 // A search box's number (a year, an amount to compare with): the figure as
@@ -43,17 +43,6 @@ QString rset(const QString& s, int width);
 // A count as the pattern "####" shows it: its digits, nothing for 0.
 QString countText(qint64 v);
 
-// The whole number a figure box holds, read strictly: blanks around it, an
-// optional minus, half- or full-width digits, commas only where they group
-// the digits in threes (1,200,000), and a fraction after a point, rounded
-// half to even. Blanks alone read as 0. Anything else (letters, a stray
-// comma, a second point, more than 18 digits) gives nullopt, so the caller
-// can refuse it instead of storing a part of it.
-std::optional<qint64> figure(const QString& s);
-// The same reading with the fraction kept (a length in millimetres, an
-// amount shown while it is typed): "1,234.5" is 1234.5.
-std::optional<double> figureValue(const QString& s);
-
 // What is wrong with a figure box's text.
 enum class FigureFault { None, NotAFigure, OutOfRange };
 struct FigureRead {
@@ -61,14 +50,48 @@ struct FigureRead {
     FigureFault fault = FigureFault::None;
     bool ok() const { return fault == FigureFault::None; }
 };
-// A figure box read for a field that holds min..max: figure()'s reading
-// (commas grouping threes, full-width digits, comma and minus), with a
-// fraction refused when `whole` is set (a count). Blanks alone read 0, which
-// the caller tests against min like any other figure.
-FigureRead readFigure(const QString& s, qint64 min, qint64 max, bool whole = false);
+// The one reading of every box whose field holds a whole number (prices,
+// counts, tax rates, years, numbers, a date's parts, base amounts, label
+// counts), for a field that holds min..max. The figure as it is written:
+// blanks around it, an optional minus, half- or full-width digits, and
+// commas only where they group the digits in threes (1,200,000). A point,
+// half- or full-width, is refused whatever follows it ("24.000", "1.5",
+// "5."): such a field holds no fraction, and a figure is never rounded into
+// it. Anything else that is no figure (letters, a stray comma, more than 18
+// digits) is refused as well, so the caller can name the box instead of
+// storing a part of it. Blanks alone read 0, which the caller tests against
+// min like any other figure.
+FigureRead readFigure(const QString& s, qint64 min, qint64 max);
 // The message for a refused box, naming it: "<box>が正しくありません" for a
 // text that is no figure, "<box>の値が範囲を超えています" for one outside the range.
 QString figureMessage(const QString& box, FigureFault fault);
+
+// A figure with its fraction, as written ("1,234.5" is 1234.5, "１２．５" is
+// 12.5; blanks alone read 0): what a figure shown while it is typed (an
+// amount, a preview) and a search box read, and the reading under
+// readMeasure. Never for a box that stores a whole number. nullopt for a
+// text that is no figure.
+std::optional<double> figureValue(const QString& s);
+// The reading of a box whose field holds a fraction as a Single (a label's
+// size and place in millimetres, a print position correction), for a field
+// that holds min..max: figureValue's reading, refused as no figure when the
+// field could not hold it as written (more digits than a Single keeps, as
+// "12.3456789"), so the figure is stored as typed or not at all.
+struct MeasureRead {
+    double value = 0;  // the figure when fault is None, else 0
+    FigureFault fault = FigureFault::None;
+    bool ok() const { return fault == FigureFault::None; }
+};
+MeasureRead readMeasure(const QString& s, double min, double max);
+// Such a box's text when it is left: the figure as written, half-width and
+// without grouping commas, with at least `decimals` digits after the point
+// and every digit typed ("7" is "7.00", "１２．３４５" is "12.345"); nullopt
+// for blanks alone or a text that is no figure, which stay as typed.
+std::optional<QString> measureText(const QString& s, int decimals);
+// A stored Single as such a box shows it: at least `decimals` digits after
+// the point and as many more as the Single needs to read back the same (12.345
+// is "12.345", not "12.35"; 12 is "12.00").
+QString measureText(float v, int decimals);
 
 // Nearest whole number, halves to even (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
 qint64 roundHalfEven(double v);

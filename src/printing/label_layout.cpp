@@ -38,7 +38,8 @@ ctl::OptionButton* option(const QString& text, ctl::Frame* frame, const char* na
     return o;
 }
 
-QString twoDecimals(double v) { return QString::number(v == 0 ? 0.0 : v, 'f', 2); }
+// "##0.00", with every digit the stored Single holds beyond the second.
+QString twoDecimals(float v) { return text::measureText(v, 2); }
 
 }  // namespace
 
@@ -246,7 +247,8 @@ void LABEL_SET::L_P_TXT_Change(int i) {
 
 void LABEL_SET::L_SIZE_LostFocus(int box) {
     ctl::TextBox* b = sizeBoxes()[box];
-    if (LABEL_NUMERIC(b->Text())) b->SetText(twoDecimals(text::figureValue(b->Text()).value_or(0)));
+    // Two decimals at least, and every digit typed: the box shows what is stored.
+    if (const std::optional<QString> shown = text::measureText(b->Text(), 2)) b->SetText(*shown);
     if (b == L_HEIGHT || b == L_WIDTH) LABEL_IMG_DRAW();
 }
 
@@ -268,12 +270,10 @@ void LABEL_SET::B_OK_Click() {
                                             QStringLiteral("ラベル間隔（縦）"), QStringLiteral("ラベル間隔（横）")};
     std::array<float*, 6> lengths = {&l.L_HEIGHT, &l.L_WIDTH, &l.L_TOP, &l.L_LEFT, &l.L_V_SPAN, &l.L_H_SPAN};
     for (int i = 0; i < 6; ++i) {
-        const std::optional<double> v = text::figureValue(boxes[i]->Text());
-        if (!v) return refuse(boxes[i], kLengthNames[i], text::FigureFault::NotAFigure);
         // Height, top and vertical gap (even boxes) go down the sheet.
-        if (*v < 0 || *v > (i % 2 == 0 ? down : across) + 1e-3)
-            return refuse(boxes[i], kLengthNames[i], text::FigureFault::OutOfRange);
-        *lengths[i] = float(*v);
+        const text::MeasureRead v = text::readMeasure(boxes[i]->Text(), 0, (i % 2 == 0 ? down : across) + 1e-3);
+        if (!v.ok()) return refuse(boxes[i], kLengthNames[i], v.fault);
+        *lengths[i] = float(v.value);
     }
     const struct {
         ctl::TextBox* box;
@@ -283,7 +283,7 @@ void LABEL_SET::B_OK_Click() {
     } counts[] = {{L_V_COUNT, QStringLiteral("ラベル枚数(縦)"), &l.L_V_COUNT, l.L_HEIGHT, l.L_V_SPAN, l.L_TOP, down},
                   {L_H_COUNT, QStringLiteral("ラベル枚数(横)"), &l.L_H_COUNT, l.L_WIDTH, l.L_H_SPAN, l.L_LEFT, across}};
     for (const auto& c : counts) {
-        const text::FigureRead v = text::readFigure(c.box->Text(), 0, qint64(c.sheet), true);
+        const text::FigureRead v = text::readFigure(c.box->Text(), 0, qint64(c.sheet));
         if (!v.ok()) return refuse(c.box, c.name, v.fault);
         // The labels of a row or column, with their gaps, from the first
         // label's position on, lie on the sheet.

@@ -110,7 +110,7 @@ void LABEL_PRT::running(bool on) {
 
 void LABEL_PRT::B_PRT_Click() {
     // A whole slot of the sheet, as written ("６０" too); "2a" or "1.5" is no slot.
-    const text::FigureRead start = text::readFigure(L_COUNT->Text(), 1, LABEL_SLOTS(), true);
+    const text::FigureRead start = text::readFigure(L_COUNT->Text(), 1, LABEL_SLOTS());
     if (!start.ok() || L_COUNT->Text().trimmed().isEmpty()) {
         ui::MsgBox(QStringLiteral("印刷開始位置が不正です"), int(ui::vbOKOnly) | ui::vbExclamation, kLabelTitle);
         return;

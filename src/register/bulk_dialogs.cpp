@@ -53,6 +53,12 @@ void forSelectedRows(F f) {
 
 // ---------------------------------------------------------------- dates
 
+BULK_DATE BULK_DATE::typed(int eraRow, const QString& year, const QString& month, const QString& day) {
+    // A part that is no whole figure counts as a negative one: no date.
+    auto part = [](const QString& t) { return BOX_IS_FIGURE(t) ? BOX_VALUE(t) : -1; };
+    return {eraRow, part(year), part(month), part(day)};
+}
+
 BULK_DATE::Kind BULK_DATE::kind() const {
     if (eraRow < 0 || eraRow >= int(ERA_TABLE.size())) return Impossible;
     const qint64 maxYear = 9999 - ERA_TABLE[eraRow].ERA_BASE;
@@ -228,7 +234,7 @@ void A_OUT_DAY_F::Form_Load() {
 }
 
 BULK_DATE A_OUT_DAY_F::boxDate() const {
-    return {DP_W->ListIndex(), BOX_VALUE(BOUT_Y->Text()), BOX_VALUE(BOUT_M->Text()), BOX_VALUE(BOUT_D->Text())};
+    return BULK_DATE::typed(DP_W->ListIndex(), BOUT_Y->Text(), BOUT_M->Text(), BOUT_D->Text());
 }
 
 void A_OUT_DAY_F::OP_OUT_Click() { Label6->setCaption(QStringLiteral("廃棄理由")); }
@@ -325,7 +331,7 @@ void A_AREA_SET::Form_Load() {
 }
 
 BULK_DATE A_AREA_SET::boxDate() const {
-    return {DP_W->ListIndex(), BOX_VALUE(CHG_Y->Text()), BOX_VALUE(CHG_M->Text()), BOX_VALUE(CHG_D->Text())};
+    return BULK_DATE::typed(DP_W->ListIndex(), CHG_Y->Text(), CHG_M->Text(), CHG_D->Text());
 }
 
 void A_AREA_SET::B_CHG_Click() {

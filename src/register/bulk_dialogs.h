@@ -38,6 +38,9 @@ struct BULK_DATE {
     // era row outside the table.
     Kind kind() const;
     QDate date() const;
+    // The date of three date boxes: a part that is no whole figure ("5.5",
+    // "五") makes it Impossible, never Incomplete.
+    static BULK_DATE typed(int eraRow, const QString& year, const QString& month, const QString& day);
 };
 
 // Stamps CHG_DATE of every category-master entry whose category, subject

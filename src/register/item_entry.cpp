@@ -329,7 +329,11 @@ void A_ZEMLO_IN::ZEMLO_IN_MONY() {
 
 void A_ZEMLO_IN::ZEMLO_IN_ENABLE() {
     const QString code = NO_BU->text().trimmed();
-    bool on = BOX_VALUE(B_COUNT->text()) != 0 && code.size() == 3 && KH_KUBUN->currentIndex() >= 0 &&
+    // A count is given unless the box is blank or holds 0: a text that is no
+    // whole figure ("1.5") counts as given, so that 登録 says what is wrong with it.
+    const QString count = B_COUNT->text();
+    const bool counted = !BOX_EMPTY(count) && (!BOX_IS_FIGURE(count) || BOX_VALUE(count) != 0);
+    bool on = counted && code.size() == 3 && KH_KUBUN->currentIndex() >= 0 &&
               KUBUN->currentIndex() >= 0 && !BOX_EMPTY(KYOUKA->currentText()) &&
               !BOX_EMPTY(BUNRUI->currentText()) && !BOX_EMPTY(NAME_D->currentText()) &&
               !BOX_EMPTY(NO_KY->text()) && !code.isEmpty();

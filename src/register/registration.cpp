@@ -61,11 +61,19 @@ QString level(int i) {
 
 // ---------------------------------------------------------------- shared rules
 
-qint64 BOX_VALUE(const QString& t) {
-    const qint64 v = text::figure(t).value_or(0);
-    // Far beyond every field: keep it far beyond without overflowing a sum.
-    return std::clamp<qint64>(v, qint64(-9.0e15), qint64(9.0e15));
+namespace {
+// Every figure a box can hold: the field's range is tested by the checks.
+text::FigureRead wholeFigure(const QString& t) {
+    return text::readFigure(t, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
 }
+}  // namespace
+
+qint64 BOX_VALUE(const QString& t) {
+    // Far beyond every field: keep it far beyond without overflowing a sum.
+    return std::clamp<qint64>(wholeFigure(t).value, qint64(-9.0e15), qint64(9.0e15));
+}
+
+bool BOX_IS_FIGURE(const QString& t) { return wholeFigure(t).ok(); }
 
 bool FIGURES_OK(std::initializer_list<FigureRule> rules, const QString& title) {
     for (const FigureRule& r : rules) {
@@ -78,18 +86,18 @@ bool FIGURES_OK(std::initializer_list<FigureRule> rules, const QString& title) {
 }
 
 bool COUNT_OK(const QString& t, const QString& title) {
-    const QString caption = QStringLiteral("数量");
-    const text::FigureRead read = text::readFigure(t, 1, 32767, true);
+    const text::FigureRead read = text::readFigure(t, 1, 32767);
     if (read.ok()) return true;
-    const std::optional<qint64> v = text::figure(t);
-    const bool tooMany = read.fault == text::FigureFault::OutOfRange && v && *v > 32767;
-    ui::MsgBox(text::figureMessage(caption, tooMany ? text::FigureFault::OutOfRange : text::FigureFault::NotAFigure),
+    // Below 1 is no count at all; only a count above the field is out of range.
+    const bool tooMany = read.fault == text::FigureFault::OutOfRange && BOX_VALUE(t) > 32767;
+    ui::MsgBox(text::figureMessage(QStringLiteral("数量"),
+                                   tooMany ? text::FigureFault::OutOfRange : text::FigureFault::NotAFigure),
                int(ui::vbOKOnly) + ui::vbExclamation, title);
     return false;
 }
 
 DateInput DATE_TEXT(int eraRow, const QString& y, const QString& m, const QString& d, QDate* out) {
-    if (!text::figure(y) || !text::figure(m) || !text::figure(d)) return DateInput::Invalid;
+    if (!BOX_IS_FIGURE(y) || !BOX_IS_FIGURE(m) || !BOX_IS_FIGURE(d)) return DateInput::Invalid;
     return DATE_INPUT(eraRow, BOX_VALUE(y), BOX_VALUE(m), BOX_VALUE(d), out);
 }
 
@@ -263,9 +271,9 @@ void ZEMLO_IN_SET(const ZEMLO_IN_FORM& f, ZEMLO_IN_VARS& v) {
         r.BIN_D = i16(bin.day());
     }
     r.KUBUN = f.KUBUN;
-    r.KYOUKA = f.KYOUKA.trimmed();
-    r.BUNRUI = f.BUNRUI.trimmed();
-    r.NAME_D = f.NAME_D.trimmed();
+    r.KYOUKA = KEY_NAME(f.KYOUKA);
+    r.BUNRUI = KEY_NAME(f.BUNRUI);
+    r.NAME_D = KEY_NAME(f.NAME_D);
     r.FUNC_D = funcText(f.FUNC_D);
     r.FUNC_NO = i16(f.FUNC_D);
     r.NO_KY = i16(BOX_VALUE(f.NO_KY));
@@ -301,8 +309,8 @@ namespace {
 // The master entry the registration would add, or -1 when the master has it.
 // *serial receives the serial of the last entry matching in all but the name.
 qint32 findMasterEntry(const ZEMLO_IN_FORM& f, qint32* serial) {
-    const QString kubun = f.KUBUN, kyouka = f.KYOUKA.trimmed(), bunrui = f.BUNRUI.trimmed(),
-                  name = f.NAME_D.trimmed(), code = codeText(f.NO_BU);
+    const QString kubun = f.KUBUN, kyouka = KEY_NAME(f.KYOUKA), bunrui = KEY_NAME(f.BUNRUI), name = KEY_NAME(f.NAME_D),
+                  code = codeText(f.NO_BU);
     const qint64 noKy = BOX_VALUE(f.NO_KY);
     *serial = 0;
     for (qint32 i = 0; i < KUBUN_COUNT; ++i) {
@@ -326,9 +334,9 @@ void ZEMLO_IN_KUBUN_ADD(const ZEMLO_IN_FORM& f, ZEMLO_IN_VARS& v) {
     v.IN_KUBUN_SAVE = 1;
     KUBUN_REC k;
     k.KUBUN = f.KUBUN;
-    k.KYOUKA = f.KYOUKA.trimmed();
-    k.BUNRUI = f.BUNRUI.trimmed();
-    k.NAME_D = f.NAME_D.trimmed();
+    k.KYOUKA = KEY_NAME(f.KYOUKA);
+    k.BUNRUI = KEY_NAME(f.BUNRUI);
+    k.NAME_D = KEY_NAME(f.NAME_D);
     k.FUNC_D = funcText(f.FUNC_D);
     k.FUNC_NO = i16(f.FUNC_D);
     k.NO_KY = i16(BOX_VALUE(f.NO_KY));
@@ -378,7 +386,7 @@ bool ZEMLO_IN_REGISTER(const ZEMLO_IN_FORM& f, ZEMLO_IN_VARS& v) {
     }
     // The purchase date against the fiscal year.
     // (A year that is no figure is refused by the field check below.)
-    if (di == DateInput::Valid && !BOX_EMPTY(f.BY_Y) && text::figure(f.BY_Y) && f.DP_W >= 0 && f.DP_W <= 2) {
+    if (di == DateInput::Valid && !BOX_EMPTY(f.BY_Y) && BOX_IS_FIGURE(f.BY_Y) && f.DP_W >= 0 && f.DP_W <= 2) {
         qint64 fy = ERA_TABLE[f.DP_W].ERA_BASE + BOX_VALUE(f.BY_Y);
         if (fy >= 1 && fy < 9999) {
             QDate from(static_cast<int>(fy), 4, 1), to(static_cast<int>(fy) + 1, 3, 31);
@@ -469,8 +477,8 @@ bool ZEMLO_CHG_CHECK(const ZEMLO_CHG_FORM& f) {
         return false;
     }
     // An out date is looked at once its year holds anything but 0 or blanks.
-    const bool outTyped = BOX_VALUE(f.BOUT_Y) > 0 || !text::figure(f.BOUT_Y) || !text::figure(f.BOUT_M) ||
-                          !text::figure(f.BOUT_D);
+    const bool outTyped = BOX_VALUE(f.BOUT_Y) > 0 || !BOX_IS_FIGURE(f.BOUT_Y) || !BOX_IS_FIGURE(f.BOUT_M) ||
+                          !BOX_IS_FIGURE(f.BOUT_D);
     if (outTyped && DATE_TEXT(f.DP_WO, f.BOUT_Y, f.BOUT_M, f.BOUT_D, &d) != DateInput::Valid) {
         warn(kMsgOutDate);
         return false;
@@ -525,11 +533,11 @@ bool ZEMLO_CHG_SET(const ZEMLO_CHG_FORM& f, qint32 idx, bool wasOut) {
 
     z.KEIHI = f.KH_KUBUN;
     z.KUBUN = f.KUBUN;
-    z.KYOUKA = f.KYOUKA;
+    z.KYOUKA = KEY_NAME(f.KYOUKA);
     z.NO_KY = i16(BOX_VALUE(f.NO_KY));
-    z.BUNRUI = f.BUNRUI;
+    z.BUNRUI = KEY_NAME(f.BUNRUI);
     z.NO_BU = f.NO_BU.trimmed();
-    z.NAME_D = f.NAME_D;
+    z.NAME_D = KEY_NAME(f.NAME_D);
     z.FUNC_D = f.FUNC_TEXT;
     z.FUNC_NO = i16(f.FUNC_D);
     z.TAX_K = i16(f.TAX_K == 3 ? 3 : f.TAX_K == 1 ? 1 : f.TAX_K == 2 ? 2 : 0);

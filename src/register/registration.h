@@ -15,12 +15,14 @@
 // The title every box of the registration carries.
 inline const QString kEntryTitle = QStringLiteral("備品登録");
 
-// The number a number box holds, read as text::figure reads it (commas
-// grouping threes, full-width digits, a fraction rounded half to even); a
-// text that is no figure reads 0, so the checks below must have refused it
+// The whole number a figure box holds, read as text::readFigure reads every
+// such box (commas grouping threes, full-width digits, no point); a text
+// that is no whole figure reads 0, so the checks below must have refused it
 // before anything is stored. Returned in 64 bits so that callers can test
 // the range of the field before storing.
 qint64 BOX_VALUE(const QString& text);
+// True when the box holds a whole figure, or nothing but blanks (which read 0).
+bool BOX_IS_FIGURE(const QString& text);
 // True when the box holds nothing but blanks.
 bool BOX_EMPTY(const QString& text);
 // True when the box's number fits a 16-bit field.

@@ -53,16 +53,15 @@ QString fmt1(double v) {
     return s;
 }
 
-// A correction as the spin bars can show it: a figure from -10.0 to +10.0
-// (read as written: "１．５" is 1.5), in steps of 0.1; a blank box is 0. Any
-// other text is no correction: `fault` says why.
+// A correction as typed (read as written: "１．５" is 1.5, "1.25" stays 1.25),
+// from -10.0 to +10.0; a blank box is 0. Any other text is no correction:
+// `fault` says why. The spin bars move it in steps of 0.1 mm, but what the
+// box holds is stored, never rounded to the bar's step.
 std::optional<double> correctionOf(const QString& textValue, text::FigureFault* fault = nullptr) {
-    const std::optional<double> v = text::figureValue(textValue);
-    const text::FigureFault f = !v ? text::FigureFault::NotAFigure
-                                   : (*v < -10.0 || *v > 10.0) ? text::FigureFault::OutOfRange : text::FigureFault::None;
-    if (fault) *fault = f;
-    if (f != text::FigureFault::None) return std::nullopt;
-    return double(text::roundHalfEven(*v * 10.0)) / 10.0;
+    const text::MeasureRead v = text::readMeasure(textValue, -10.0, 10.0);
+    if (fault) *fault = v.fault;
+    if (!v.ok()) return std::nullopt;
+    return v.value;
 }
 
 QString trimRight(const QString& s) {
@@ -231,7 +230,7 @@ void USER_SET::Form_Load() {
     // Corrections: landscape right and down, portrait right and down.
     const float adj[4] = {PRT_ADJ[2], PRT_ADJ[3], PRT_ADJ[0], PRT_ADJ[1]};
     for (int i = 0; i < 4; ++i) {
-        box(i)->setText(fmt1(adj[i]));
+        box(i)->setText(text::measureText(adj[i], 1));
         QSignalBlocker block(bar(i));
         bar(i)->setValue(int(text::roundHalfEven(double(adj[i]) * -10.0)));
     }
@@ -283,7 +282,7 @@ void USER_SET::H_LostFocus(int which) {
     if (!v) return;
     QSignalBlocker block(bar(which));
     bar(which)->setValue(int(text::roundHalfEven(*v * -10.0)));
-    box(which)->setText(fmt1(*v));
+    box(which)->setText(text::measureText(box(which)->text(), 1).value_or(QStringLiteral("0.0")));
 }
 
 QString USER_SET::correctionName(int which) {

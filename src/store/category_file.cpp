@@ -182,6 +182,8 @@ qint16 KUBUN_IDX_OF(const QString& name) {
     return 98;
 }
 
+QString KEY_NAME(const QString& typed) { return text::withoutControls(typed).trimmed(); }
+
 qint16 FUNC_NO_OF(const QString& funcText) {
     static const QString names[4] = {QStringLiteral("発表"), QStringLiteral("道具"), QStringLiteral("実験"),
                                      QStringLiteral("情報")};

@@ -11,6 +11,13 @@ qint32 CODE_KEY(const QString& code);
 qint16 KUBUN_IDX_OF(const QString& name);
 // 0 none, 1 発表, 2 道具, 3 実験, 4 情報 (exact text).
 qint16 FUNC_NO_OF(const QString& funcText);
+// A name of the category key (subject, classification, item name) as it
+// enters the register from a window where it can be typed (plan entry, item
+// entry and change, the category master and its change): without the blanks
+// around it, half- or full-width, nor the blank a pasted line break or tab
+// became. Every such window takes its names through here, so one name makes
+// one master entry whichever window typed it first.
+QString KEY_NAME(const QString& typed);
 // The keys an item or plan record keeps in memory beside its category texts,
 // set when the record is read: the category index, the classification
 // code's sort key and the function-class number.

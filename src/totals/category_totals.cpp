@@ -208,7 +208,7 @@ void TOTAL_FA::B_CLOSE_Click() { Unload(); }
 void TOTAL_FA::TOTAL_FA_ROW_MAKE() { TOTALS = TOTAL_FA_ROWS(); }
 
 void TOTAL_FA::TOTAL_FA_CALC() {
-    TOTAL_FA_SUM(TOTALS, int(text::figure(TXT_Y->Text()).value_or(0)));
+    TOTAL_FA_SUM(TOTALS, int(text::readFigure(TXT_Y->Text(), 0, 9999).value));
     Label2->hide();
     const KYOUKA_TOTAL_ROW& u = TOTALS.unmatched();
     const qint64 v = u.now();

@@ -195,7 +195,7 @@ void TOTAL_FY::TOTAL_FY_CALC() {
     if (READY == 0) return;
     ui::BusyPointer busy;
     TABLE = TOTAL_FY_ROWS();
-    TOTAL_FY_SUM(TABLE, int(text::figure(TXT_Y->Text()).value_or(0)), CHK_M->Value() == 1);
+    TOTAL_FY_SUM(TABLE, int(text::readFigure(TXT_Y->Text(), 0, 9999).value), CHK_M->Value() == 1);
     TOTAL_FY_HEAD();
     TOTAL_FY_DRAW();
 }

@@ -197,7 +197,7 @@ void TOTAL_FK::TOTAL_FK_CALC() {
     if (READY == 0) return;
     ui::BusyPointer busy;
     TABLE = TOTAL_FK_ROWS();
-    TOTAL_FK_SUM(TABLE, int(text::figure(TXT_Y->Text()).value_or(0)), CHK_1->Value() == 1);
+    TOTAL_FK_SUM(TABLE, int(text::readFigure(TXT_Y->Text(), 0, 9999).value), CHK_1->Value() == 1);
     TOTAL_FK_DRAW();
     TOTAL_FK_HEAD();
 }

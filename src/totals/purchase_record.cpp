@@ -223,9 +223,11 @@ void NOTE_S::B_ESC_Click() {
 int NOTE_S::CHOSEN_YEAR() const {
     const int era = DP_W->ListIndex();
     if (era < 0 || era >= int(ERA_TABLE.size())) return 0;
-    const double n = double(text::figure(CHK_Y->Text()).value_or(0));
-    if (!(n > 0)) return 0;
-    return int(text::roundHalfEven(n + ERA_TABLE[size_t(era)].ERA_BASE));
+    // An era year as written; a text that is no whole figure ("5.5", "５年")
+    // chooses no year, so the table stays as it is.
+    const qint64 n = text::readFigure(CHK_Y->Text(), 0, 9999).value;
+    if (n <= 0) return 0;
+    return int(n + ERA_TABLE[size_t(era)].ERA_BASE);
 }
 
 void NOTE_S::CHK_Y_Change() { REBUILD(); }

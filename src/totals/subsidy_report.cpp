@@ -523,8 +523,8 @@ void TOTAL_FS::CLASS_COUNT_DRAW() {
 
 // ---------------------------------------------------------------- editing
 
-bool TOTAL_FS::readFigure(const QString& typed, qint64 max, const QString& what, qint64* out, bool whole) {
-    if (const text::FigureRead r = text::readFigure(typed, 0, max, whole); r.ok()) {
+bool TOTAL_FS::readFigure(const QString& typed, qint64 max, const QString& what, qint64* out) {
+    if (const text::FigureRead r = text::readFigure(typed, 0, max); r.ok()) {
         *out = r.value;
         return true;
     }
@@ -606,7 +606,7 @@ void TOTAL_FS::ED_BOX_LostFocus() {
     if (gridNumberRow(r)) {
         qint64 v = 0;
         const QString what = r == 4 ? QStringLiteral("児童生徒数") : QStringLiteral("学級数");
-        if (readFigure(typed, 32767, what, &v, true)) (r == 1 ? b.CLASS_N : r == 2 ? b.CLASS_S : b.PUPILS) = qint16(v);
+        if (readFigure(typed, 32767, what, &v)) (r == 1 ? b.CLASS_N : r == 2 ? b.CLASS_S : b.PUPILS) = qint16(v);
     } else {
         (r == 3 ? b.CLASS_KIND : r == 5 ? b.MAKER : b.CHIEF) = typed;
     }

@@ -144,8 +144,8 @@ protected:
 
 private:
     ctl::TextBox* baseBox(int table, int p) const { return table == 0 ? R_BASE[size_t(p)] : S_BASE[size_t(p)]; }
-    // Reads a typed figure in [0, max] (a whole one for a count); refuses
-    // anything else with its message.
-    bool readFigure(const QString& text, qint64 max, const QString& what, qint64* out, bool whole = false);
+    // Reads a typed whole figure in [0, max] (an amount or a count); refuses
+    // anything else, a fraction too, with its message naming `what`.
+    bool readFigure(const QString& text, qint64 max, const QString& what, qint64* out);
     bool committing_ = false;
 };

@@ -206,6 +206,21 @@ TEST_F(CategoryChange, EachLevelConvertsMasterItemsAndPlansAndSavesThemInKeyOrde
              EXPECT_EQ(P_ZEMLO_DATA[0].NAME_D, QStringLiteral("顕微鏡"));
              EXPECT_EQ(P_ZEMLO_DATA[0].NAME_NO, 1);
          }},
+        {"item-name level to an existing name typed with a blank after it",
+         [this](KUBUN_CHGF* f) {
+             chooseOld(f, QStringLiteral("教材"), QStringLiteral("理科"), QStringLiteral("計測"), QStringLiteral("温度計"));
+             gui::choose(f->N_BUNRUI, QStringLiteral("観察"));
+             gui::type(f->N_NAME_D, QStringLiteral("顕微鏡　"));  // a full-width blank after the name
+             msg.expect(QStringLiteral("新区分の品名は、すでに登録されてますので\r\n備品区分以外のデータの変更を行います"),
+                        ui::vbYes);
+         },
+         "3件のデータを変換しました",  // the master keeps one 顕微鏡
+         [this] {
+             EXPECT_EQ(names(), (QStringList{"事務机", "上皿てんびん", "温度計", "顕微鏡", "オルガン"}));
+             for (int i : {0, 1}) EXPECT_EQ(ZEMLO_DATA[i].NAME_D, QStringLiteral("顕微鏡"));
+             EXPECT_EQ(P_ZEMLO_DATA[0].NAME_D, QStringLiteral("顕微鏡"));
+             EXPECT_TRUE(lines(dataPath("K_CHG.ZMD")).value(0).contains(QStringLiteral(",\"顕微鏡\",")));
+         }},
         {"item-name level to a new name in the same classification",
          [](KUBUN_CHGF* f) {
              chooseOld(f, QStringLiteral("教材"), QStringLiteral("理科"), QStringLiteral("計測"),

@@ -8,7 +8,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
+#include "platform/files.h"
 #include "platform/printer.h"
 #include "common/print_windows.h"
 #include "shell/shell_fixture.h"
@@ -177,6 +179,41 @@ TEST_F(PrinterSetup, PrintingWindowRunsOnlyThePurchaseLedgerAndStopsAtTheNextRow
     EXPECT_EQ(rec->documents.size(), 1u);
     EXPECT_GE(rec->killed, 1);
     EXPECT_FALSE(platform::FormInstance<PRT_MSGF>::exists());
+}
+
+// The purchase ledger's document ends in the printing window, where its PDF
+// file is written: a file that cannot be written is said there, with its
+// name and reason, and never as a printer's error.
+TEST_F(PrinterSetup, APdfThePrintingWindowCannotWriteIsNamedWithItsReason) {
+    prn::useQtPrinter();
+    prn::setTarget(prn::Target::pdfFiles());
+    QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+    const QString pdf = out.filePath(QStringLiteral("購入台帳.pdf"));
+    prn::setPdfQuestion([&](const QString&) { return pdf; });
+    IN_NOTE_PRT_SET([&] {
+        PRT_JOB j = job(3);
+        j.endDocument = false;  // the window ends it
+        j.errorTitle = QStringLiteral("台帳印刷");
+        PRT_RUN(j);
+    });
+    PRT_KIND = PrintKind::PURCHASE_LEDGER;
+    files::failWritesForTests(QStringLiteral("購入台帳.pdf"));
+    msg.expect(QStringLiteral("PDFファイルを保存できませんでした"));
+    platform::FormInstance<PRT_MSGF>::get()->ShowModal();
+    files::failWritesForTests(QString());
+    ASSERT_EQ(msg.boxCount(), 1);
+    EXPECT_EQ(msg.lastBox().text, QStringLiteral("PDFファイルを保存できませんでした\r") + pdf +
+                                      QStringLiteral("\r（理由：ディスクの読み書きに失敗しました）\r印刷を中止します"));
+    EXPECT_EQ(msg.lastBox().title, QStringLiteral("台帳印刷"));
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+    EXPECT_FALSE(platform::FormInstance<PRT_MSGF>::exists());
+
+    // Written, it says nothing.
+    platform::FormInstance<PRT_MSGF>::get()->ShowModal();
+    EXPECT_TRUE(QFileInfo(pdf).size() > 1000);
+    EXPECT_EQ(msg.boxCount(), 1);
+    EXPECT_TRUE(msg.done());
 }
 
 TEST_F(PrinterSetup, FittingTakesTheFirstSizeDownwardsAtWhichTheTextIsNarrowerThanTheLimit) {

@@ -221,13 +221,14 @@ TEST_F(PlanExport, AFileThatCannotBeWrittenIsReportedAndTheOldOneStaysWhole) {
         // Cancelled: nothing is written and nothing said.
         msg.expectFile(QString());
         gui::click(f->B_OK);
-        // A folder that is gone.
+        // A folder that is not there: the question says so and asks again.
         const QString gone = outPath(QStringLiteral("無い/計画.TXT"));
-        msg.expectFile(gone).expect(QStringLiteral("ファイルを作成できませんでした"), ui::vbOK);
+        msg.expectFile(gone).expect(QStringLiteral("フォルダがありません")).expectFile(QString());
         gui::click(f->B_OK);
-        EXPECT_TRUE(msg.lastBox().text.contains(gone));
-        EXPECT_TRUE(msg.lastBox().text.endsWith(QStringLiteral("（理由：フォルダがありません）")));
+        EXPECT_TRUE(msg.lastBox().text.startsWith(outPath(QStringLiteral("無い"))));
+        EXPECT_EQ(msg.fileDialogs.size(), 3);
         EXPECT_FALSE(QFile::exists(gone));
+        EXPECT_FALSE(msg.saw(QStringLiteral("ファイルを作成できませんでした")));
         // A full medium: the existing file keeps every byte.
         files::failWritesForTests(QStringLiteral("計画.TXT"));
         msg.expectFile(path).expect(QStringLiteral("ファイルを作成できませんでした"));

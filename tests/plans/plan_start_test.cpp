@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QPushButton>
 
@@ -13,6 +14,10 @@
 #include "plans/plan_entry.h"
 #include "platform/clipboard.h"
 #include "plans/plan_list.h"
+#include "category/master_editor.h"
+#include "register/item_entry.h"
+#include "register/item_list.h"
+#include "register/plan_picker.h"
 #include "shell/start_fixture.h"
 #include "store/plans_file.h"
 
@@ -89,6 +94,99 @@ TEST_F(PlanStart, TheButtonOpensThePlanListAndTheEndWritesItsPlans) {
     ASSERT_EQ(lines.size(), 3);
     EXPECT_TRUE(lines[2].startsWith(QStringLiteral("5,6,1,\"教材\",12000,1,")));
     EXPECT_TRUE(readSjisLines(dataPath(QStringLiteral("KUBUN.ZMD"))).join(u'\n').contains(QStringLiteral("\"岩石標本\"")));
+    EXPECT_TRUE(msg.done());
+}
+
+// An item name pasted with a line break after it (the line break became a
+// blank in the box) enters the register as one name: the plan and the
+// master keep it without that blank, the unit registered from the plan finds
+// the master's entry, and the category master takes the name typed with a
+// blank after it for the entry it holds. One name, one master entry.
+TEST_F(PlanStart, APastedNameWithALineBreakIsOneNameFromThePlanToTheMaster) {
+    writeOnePlan();
+    ASSERT_TRUE(start());
+    const QString name = QStringLiteral("跳び箱 ８段");
+    // The master's entries whose name, blanks around it aside, is `name`.
+    const auto entries = [&name] {
+        QStringList out;
+        for (qint32 i = 0; i < KUBUN_COUNT; ++i)
+            if (KUBUN_DATA[i].NAME_D.trimmed() == name) out << KUBUN_DATA[i].NAME_D;
+        return out;
+    };
+
+    // 備品購入計画 → 追加, the name pasted from a list of one name a line.
+    gui::click(w->B_P_LIST);
+    P_ZEMLO_LIST* plans = platform::FormInstance<P_ZEMLO_LIST>::peek();
+    ASSERT_TRUE(plans);
+    gui::whenShown<P_ZEMLO_IN>([&](P_ZEMLO_IN* e) {
+        gui::whenShown<P_ZEMLO_IN>([](P_ZEMLO_IN* again) { gui::click(again->B_ESC); });
+        gui::choose(e->KH_KUBUN, 0);
+        gui::choose(e->KUBUN, QStringLiteral("教材"));
+        gui::choose(e->KYOUKA, QStringLiteral("理科"));
+        gui::type(e->BUNRUI, QStringLiteral("体育器具"));
+        gui::key(e->BUNRUI, Qt::Key_Return);
+        clip::setText(name + QStringLiteral("\r\n"));
+        e->NAME_D->lineEdit()->setFocus();
+        gui::key(e->NAME_D->lineEdit(), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(e->NAME_D->currentText(), name + u' ');
+        gui::type(e->B_COUNT, QStringLiteral("1"));
+        gui::type(e->B_MONY, QStringLiteral("30000"));
+        gui::type(e->MAKER, QStringLiteral("セノー"));
+        gui::type(e->MAKER_NO, QStringLiteral("T-8"));
+        gui::click(e->B_ADD);
+    });
+    gui::click(plans->B_ADD);
+    ASSERT_EQ(P_ZEMLO_COUNT, 2);
+    EXPECT_EQ(P_ZEMLO_DATA[1].NAME_D, name);
+    EXPECT_EQ(entries(), QStringList{name});
+    gui::click(plans->B_ESC);
+
+    // 備品データ → 追加 → 計画参照: the plan copied into the entry, registered.
+    gui::click(w->B_ALL);
+    A_ZEMLO_LIST* items = platform::FormInstance<A_ZEMLO_LIST>::peek();
+    ASSERT_TRUE(items);
+    gui::whenShown<A_ZEMLO_IN>([&](A_ZEMLO_IN* e) {
+        gui::whenShown<A_ZEMLO_PIN>([&](A_ZEMLO_PIN* p) {
+            const QList<QListWidgetItem*> hit = p->P_NAME->findItems(name, Qt::MatchExactly);
+            ASSERT_EQ(hit.size(), 1);
+            gui::chooseRow(p->P_NAME, p->P_NAME->row(hit[0]));
+            gui::click(p->B_OK);
+        });
+        gui::click(e->B_CHKP);
+        EXPECT_EQ(e->NAME_D->currentText(), name);
+        gui::type(e->BIN_Y, QStringLiteral("6"));
+        gui::type(e->BIN_M, QStringLiteral("5"));
+        gui::type(e->BIN_D, QStringLiteral("20"));
+        gui::type(e->KEEP, QStringLiteral("体育館"));
+        gui::type(e->SHOP, QStringLiteral("山田商店"));
+        gui::whenShown<A_ZEMLO_IN>([](A_ZEMLO_IN* again) { gui::click(again->B_ESC); });
+        gui::click(e->B_ADD);
+    });
+    gui::click(items->B_IN);
+    ASSERT_EQ(ZEMLO_COUNT, 3);
+    EXPECT_EQ(ZEMLO_DATA[2].NAME_D, name);
+    gui::click(items->B_ESC);
+    EXPECT_EQ(entries(), QStringList{name});
+
+    // 備品区分: the name typed again with a full-width blank after it.
+    gui::click(w->B_KUBUN);
+    KUBUN_F* master = platform::FormInstance<KUBUN_F>::peek();
+    ASSERT_TRUE(master);
+    gui::choose(master->KUBUN, QStringLiteral("教材"));
+    gui::choose(master->KYOUKA, QStringLiteral("理科"));
+    gui::choose(master->BUNRUI, QStringLiteral("体育器具"));
+    gui::type(master->NAME_D, name + u'\u3000');
+    msg.expect(QStringLiteral("すでに登録されてます"));
+    gui::click(master->B_ADD);
+    EXPECT_EQ(entries(), QStringList{name});
+    gui::click(master->B_ESC);
+
+    // The file holds the one entry, counting the one unit.
+    QStringList lines;
+    for (const QString& l : readSjisLines(dataPath(QStringLiteral("KUBUN.ZMD"))))
+        if (l.contains(name)) lines << l;
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].contains(u'"' + name + u'"')) << lines[0].toStdString();
     EXPECT_TRUE(msg.done());
 }
 

@@ -1,6 +1,7 @@
 #include "platform/text.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -64,68 +65,85 @@ TEST(TextVal, ReadsTheLeadingNumber) {
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(text::val(QString::fromUtf16(c.in)), c.out) << QString::fromUtf16(c.in).toStdString();
 }
 
+// The one reading of every box whose field holds a whole number: the figure
+// as written, or no figure at all. A point, half- or full-width, is never a
+// whole figure, whatever follows it: nothing is rounded into the field.
 TEST(TextFigure, ReadsWholeFiguresAndRefusesTheRest) {
+    using text::FigureFault;
     const struct {
         const char16_t* in;
-        std::optional<qint64> out;
+        qint64 value;  // with the widest range
+        FigureFault fault;
     } cases[] = {
-        {u"", 0},
-        {u"  ", 0},
-        {u"1200000", 1200000},
-        {u"1,200,000", 1200000},
-        {u" 12 ", 12},
-        {u"１，２００", 1200},       // full-width digits and comma
-        {u"-3,000", -3000},
-        {u"－５", -5},
-        {u"2.5", 2},                 // halves to even
-        {u"3.5", 4},
-        {u"2.51", 3},
-        {u"-2.5", -2},
-        {u".5", 0},
-        {u"007", 7},
-        {u"9223372036854775807", std::nullopt},  // more than 18 digits
-        {u"999999999999999999", 999999999999999999},
-        {u"1,2", std::nullopt},      // commas that do not group in threes
-        {u"1200,000", std::nullopt},
-        {u"1,0000", std::nullopt},
-        {u",100", std::nullopt},
-        {u"100,", std::nullopt},
-        {u"12a", std::nullopt},
-        {u"1 2", std::nullopt},
-        {u"1.2.3", std::nullopt},
-        {u"-", std::nullopt},
-        {u".", std::nullopt},
-        {u"3円", std::nullopt},
+        {u"", 0, FigureFault::None},
+        {u"  ", 0, FigureFault::None},
+        {u"1200000", 1200000, FigureFault::None},
+        {u"1,200,000", 1200000, FigureFault::None},
+        {u" 12 ", 12, FigureFault::None},
+        {u"１，２００", 1200, FigureFault::None},  // full-width digits and comma
+        {u"-3,000", -3000, FigureFault::None},
+        {u"－５", -5, FigureFault::None},
+        {u"+4", 4, FigureFault::None},
+        {u"007", 7, FigureFault::None},
+        {u"999999999999999999", 999999999999999999, FigureFault::None},
+        // A point, with or without a fraction after it.
+        {u"24.000", 0, FigureFault::NotAFigure},
+        {u"24000.5", 0, FigureFault::NotAFigure},
+        {u"2.5", 0, FigureFault::NotAFigure},
+        {u"3.0", 0, FigureFault::NotAFigure},
+        {u"5.", 0, FigureFault::NotAFigure},
+        {u".5", 0, FigureFault::NotAFigure},
+        {u"-2.5", 0, FigureFault::NotAFigure},
+        {u"1,200.0", 0, FigureFault::NotAFigure},
+        {u"８．６", 0, FigureFault::NotAFigure},   // full-width point
+        {u"１０.４", 0, FigureFault::NotAFigure},
+        // Anything else that is no figure.
+        {u"9223372036854775807", 0, FigureFault::NotAFigure},  // more than 18 digits
+        {u"1,2", 0, FigureFault::NotAFigure},  // commas that do not group in threes
+        {u"1200,000", 0, FigureFault::NotAFigure},
+        {u"1,0000", 0, FigureFault::NotAFigure},
+        {u",100", 0, FigureFault::NotAFigure},
+        {u"100,", 0, FigureFault::NotAFigure},
+        {u"12a", 0, FigureFault::NotAFigure},
+        {u"1 2", 0, FigureFault::NotAFigure},
+        {u"1.2.3", 0, FigureFault::NotAFigure},
+        {u"-", 0, FigureFault::NotAFigure},
+        {u".", 0, FigureFault::NotAFigure},
+        {u"3円", 0, FigureFault::NotAFigure},
     };
-    for (const auto& c : cases) EXPECT_EQ(text::figure(QString::fromUtf16(c.in)), c.out) << QString::fromUtf16(c.in).toStdString();
+    for (const auto& c : cases) {
+        const text::FigureRead r = text::readFigure(QString::fromUtf16(c.in), std::numeric_limits<qint64>::min(),
+                                                    std::numeric_limits<qint64>::max());
+        EXPECT_EQ(int(r.fault), int(c.fault)) << QString::fromUtf16(c.in).toStdString();
+        EXPECT_EQ(r.value, c.value) << QString::fromUtf16(c.in).toStdString();
+    }
 }
 
-// The reading every figure box shares: the figure, a text that is no figure,
-// or one outside the field's range, with the message naming the box.
+// The range of the field: a figure outside it is refused as such, a text
+// that is no figure as no figure, with the message naming the box.
 TEST(TextFigure, ReadForAFieldRefusesWhatIsNoFigureOrOutOfRange) {
     using text::FigureFault;
     const struct {
         const char16_t* in;
         qint64 min, max;
-        bool whole;
         FigureFault fault;
         qint64 value;
     } cases[] = {
-        {u"24,000", 0, 2147483647, false, FigureFault::None, 24000},
-        {u"２４，０００", 0, 2147483647, false, FigureFault::None, 24000},
-        {u"－１", -5, 5, false, FigureFault::None, -1},
-        {u"", 0, 100, false, FigureFault::None, 0},
-        {u"100", 0, 100, false, FigureFault::None, 100},
-        {u"101", 0, 100, false, FigureFault::OutOfRange, 0},
-        {u"-1", 0, 100, false, FigureFault::OutOfRange, 0},
-        {u"99999999999", 0, 32767, false, FigureFault::OutOfRange, 0},
-        {u"10%", 0, 100, false, FigureFault::NotAFigure, 0},
-        {u"2.5", 1, 10, true, FigureFault::NotAFigure, 0},  // a count has no fraction
-        {u"2.5", 1, 10, false, FigureFault::None, 2},
-        {u"1,000", 1, 32767, true, FigureFault::None, 1000},
+        {u"24,000", 0, 2147483647, FigureFault::None, 24000},
+        {u"２４，０００", 0, 2147483647, FigureFault::None, 24000},
+        {u"－１", -5, 5, FigureFault::None, -1},
+        {u"", 0, 100, FigureFault::None, 0},
+        {u"100", 0, 100, FigureFault::None, 100},
+        {u"101", 0, 100, FigureFault::OutOfRange, 0},
+        {u"-1", 0, 100, FigureFault::OutOfRange, 0},
+        {u"99999999999", 0, 32767, FigureFault::OutOfRange, 0},
+        {u"10%", 0, 100, FigureFault::NotAFigure, 0},
+        {u"10.4", 0, 100, FigureFault::NotAFigure, 0},     // a fraction, never rounded to 10
+        {u"500.5", 0, 100, FigureFault::NotAFigure, 0},    // no figure before out of range
+        {u"1,000", 1, 32767, FigureFault::None, 1000},
     };
     for (const auto& c : cases) {
-        const text::FigureRead r = text::readFigure(QString::fromUtf16(c.in), c.min, c.max, c.whole);
+        const text::FigureRead r = text::readFigure(QString::fromUtf16(c.in), c.min, c.max);
         EXPECT_EQ(int(r.fault), int(c.fault)) << QString::fromUtf16(c.in).toStdString();
         EXPECT_EQ(r.value, c.value) << QString::fromUtf16(c.in).toStdString();
     }
@@ -138,9 +156,64 @@ TEST(TextFigure, ValueKeepsTheFraction) {
     const struct {
         const char16_t* in;
         std::optional<double> out;
-    } cases[] = {{u"12.25", 12.25}, {u"1,234.5", 1234.5}, {u"１２．５", 12.5}, {u"-0.5", -0.5},
+    } cases[] = {{u"12.25", 12.25}, {u"1,234.5", 1234.5}, {u"１２．５", 12.5}, {u"-0.5", -0.5}, {u"5.", 5.0},
                  {u"", 0.0},        {u"12mm", std::nullopt}, {u"1,2.5", std::nullopt}, {u"7", 7.0}};
     for (const auto& c : cases) EXPECT_EQ(text::figureValue(QString::fromUtf16(c.in)), c.out) << QString::fromUtf16(c.in).toStdString();
+}
+
+// A box whose field holds a fraction as a Single takes the figure as
+// written, or refuses it where the Single could not hold it so.
+TEST(TextFigure, MeasuresAreTakenAsWrittenOrRefused) {
+    using text::FigureFault;
+    const struct {
+        const char16_t* in;
+        double min, max;
+        FigureFault fault;
+        double value;
+    } cases[] = {
+        {u"12.345", 0, 297, FigureFault::None, 12.345},
+        {u"１２．５", 0, 297, FigureFault::None, 12.5},
+        {u"1.25", -10, 10, FigureFault::None, 1.25},     // not rounded to the spin bar's 0.1 mm
+        {u"-9.99", -10, 10, FigureFault::None, -9.99},
+        {u"", 0, 297, FigureFault::None, 0},
+        {u"123.4567", 0, 297, FigureFault::None, 123.4567},  // seven digits: a Single holds them
+        {u"12.3456789", 0, 297, FigureFault::NotAFigure, 0},  // more than a Single holds
+        {u"9.87654321", -10, 10, FigureFault::NotAFigure, 0},
+        {u"12mm", 0, 297, FigureFault::NotAFigure, 0},
+        {u"297.5", 0, 297, FigureFault::OutOfRange, 0},
+        {u"-10.5", -10, 10, FigureFault::OutOfRange, 0},
+    };
+    for (const auto& c : cases) {
+        const text::MeasureRead r = text::readMeasure(QString::fromUtf16(c.in), c.min, c.max);
+        EXPECT_EQ(int(r.fault), int(c.fault)) << QString::fromUtf16(c.in).toStdString();
+        EXPECT_DOUBLE_EQ(r.value, c.value) << QString::fromUtf16(c.in).toStdString();
+        // What is taken is stored as a Single and shown again as written.
+        if (r.ok() && !QString::fromUtf16(c.in).isEmpty()) {
+            EXPECT_EQ(text::measureText(float(r.value), 0).toDouble(), r.value) << QString::fromUtf16(c.in).toStdString();
+        }
+    }
+}
+
+// A measurement box shows its figure with the decimals of its pattern and
+// every digit beyond them that was typed or stored.
+TEST(TextFigure, MeasureTextKeepsEveryDigit) {
+    const struct {
+        const char16_t* in;
+        int decimals;
+        std::optional<QString> out;
+    } typed[] = {
+        {u"7", 2, QStringLiteral("7.00")},        {u"12.345", 2, QStringLiteral("12.345")},
+        {u"１２．５", 2, QStringLiteral("12.50")}, {u"1,234", 2, QStringLiteral("1234.00")},
+        {u"-0", 1, QStringLiteral("0.0")},        {u"-1.25", 1, QStringLiteral("-1.25")},
+        {u".5", 1, QStringLiteral("0.5")},        {u"5.", 1, QStringLiteral("5.0")},
+        {u"", 2, std::nullopt},                   {u"12mm", 2, std::nullopt},
+    };
+    for (const auto& c : typed) EXPECT_EQ(text::measureText(QString::fromUtf16(c.in), c.decimals), c.out) << QString::fromUtf16(c.in).toStdString();
+    EXPECT_EQ(text::measureText(12.345f, 2), QStringLiteral("12.345"));  // "##0.00" alone would show 12.35
+    EXPECT_EQ(text::measureText(12.0f, 2), QStringLiteral("12.00"));
+    EXPECT_EQ(text::measureText(1.25f, 1), QStringLiteral("1.25"));
+    EXPECT_EQ(text::measureText(-0.0f, 1), QStringLiteral("0.0"));
+    EXPECT_EQ(text::measureText(-2.5f, 1), QStringLiteral("-2.5"));
 }
 
 // A search box reads a figure as written, and what is no figure as the

@@ -240,6 +240,7 @@ TEST_F(LabelLayout, SizesAndCountsASheetCannotHoldAreRefusedWithTheBoxName) {
         {&LABEL_SET::L_HEIGHT, u"999", "ラベル高さの値が範囲を超えています"},
         {&LABEL_SET::L_HEIGHT, u"abc", "ラベル高さが正しくありません"},
         {&LABEL_SET::L_HEIGHT, u"12mm", "ラベル高さが正しくありません"},
+        {&LABEL_SET::L_HEIGHT, u"12.3456789", "ラベル高さが正しくありません"},  // finer than it is kept
         {&LABEL_SET::L_WIDTH, u"-1", "ラベル幅の値が範囲を超えています"},
         {&LABEL_SET::L_WIDTH, u"1,000", "ラベル幅の値が範囲を超えています"},
         {&LABEL_SET::L_WIDTH, u"250", "ラベル幅の値が範囲を超えています"},
@@ -309,6 +310,34 @@ TEST_F(LabelLayout, SizesAndCountsASheetCannotHoldAreRefusedWithTheBoxName) {
     EXPECT_EQ(LABEL_LAYOUT.L_V_COUNT, 10);
     EXPECT_TRUE(LABEL_LAYOUT_OK(LABEL_LAYOUT));
     EXPECT_TRUE(readSjisLines(sew())[1].startsWith(QStringLiteral("15.5,36,7,27,4,4,10,4,1,5")));
+}
+
+// A length finer than the boxes' two decimals is shown, stored and written
+// as typed, and shows so again at the next opening: never rounded to 0.01 mm.
+TEST_F(LabelLayout, ALengthIsStoredAsTypedWithEveryDecimal) {
+    writeSettings();
+    open([&](LABEL_SET* w) {
+        retype(w->L_HEIGHT, QStringLiteral("12.345"));
+        EXPECT_EQ(w->L_HEIGHT->text(), QStringLiteral("12.345"));
+        retype(w->L_LEFT, QStringLiteral("２６．８７５"));
+        EXPECT_EQ(w->L_LEFT->text(), QStringLiteral("26.875"));
+        retype(w->L_TOP, QStringLiteral("24.5"));
+        EXPECT_EQ(w->L_TOP->text(), QStringLiteral("24.50"));
+        gui::click(w->B_OK);
+    });
+    EXPECT_FALSE(platform::FormInstance<LABEL_SET>::exists());
+    EXPECT_FLOAT_EQ(LABEL_LAYOUT.L_HEIGHT, 12.345f);
+    EXPECT_FLOAT_EQ(LABEL_LAYOUT.L_LEFT, 26.875f);
+    EXPECT_TRUE(readSjisLines(sew())[1].startsWith(QStringLiteral("12.345,36,24.5,26.875,4,4,")));
+    ASSERT_EQ(ENV_READ(), 1);
+    open([&](LABEL_SET* w) {
+        EXPECT_EQ(w->L_HEIGHT->text(), QStringLiteral("12.345"));
+        EXPECT_EQ(w->L_LEFT->text(), QStringLiteral("26.875"));
+        EXPECT_EQ(w->L_TOP->text(), QStringLiteral("24.50"));
+        gui::click(w->B_OK);  // saved again untouched: nothing moves
+    });
+    EXPECT_FLOAT_EQ(LABEL_LAYOUT.L_HEIGHT, 12.345f);
+    EXPECT_TRUE(readSjisLines(sew())[1].startsWith(QStringLiteral("12.345,36,24.5,26.875,4,4,")));
 }
 
 TEST_F(LabelLayout, AFailedWriteKeepsTheOldFileAndTheNewLayoutInMemory) {

@@ -233,7 +233,7 @@ TEST_F(Registration, CountsAndValuesBeyondTheirFieldsAreRefused) {
 
 // What a clerk types into each figure box of the entry, and what is stored
 // or which message refuses it: grouping commas and full-width digits read as
-// the whole figure; letters, stray commas, negatives and figures beyond the
+// the whole figure; fractions, letters, stray commas, negatives and figures beyond the
 // box's field or rule are refused with the box's name, and nothing is stored.
 TEST_F(Registration, FigureBoxesStoreTheWholeFigureOrRefuseWithTheBoxName) {
     struct Case {
@@ -247,7 +247,8 @@ TEST_F(Registration, FigureBoxesStoreTheWholeFigureOrRefuseWithTheBoxName) {
         {&ZEMLO_IN_FORM::B_MONY, u"２４，０００", 24000, nullptr},
         {&ZEMLO_IN_FORM::B_MONY, u"24000", 24000, nullptr},
         {&ZEMLO_IN_FORM::B_MONY, u" 980 ", 980, nullptr},
-        {&ZEMLO_IN_FORM::B_MONY, u"1200.5", 1200, nullptr},  // halves to even
+        {&ZEMLO_IN_FORM::B_MONY, u"1200.5", 0, "単価が正しくありません"},  // never rounded
+        {&ZEMLO_IN_FORM::B_MONY, u"38.500", 0, "単価が正しくありません"},
         {&ZEMLO_IN_FORM::B_MONY, u"24,00", 0, "単価が正しくありません"},
         {&ZEMLO_IN_FORM::B_MONY, u"24.000.5", 0, "単価が正しくありません"},
         {&ZEMLO_IN_FORM::B_MONY, u"2万4千", 0, "単価が正しくありません"},
@@ -267,6 +268,8 @@ TEST_F(Registration, FigureBoxesStoreTheWholeFigureOrRefuseWithTheBoxName) {
         {&ZEMLO_IN_FORM::TAX, u"99999999999", 0, "消費税率の値が範囲を超えています"},
         {&ZEMLO_IN_FORM::TAX, u"-8", 0, "消費税率の値が範囲を超えています"},
         {&ZEMLO_IN_FORM::TAX, u"10%", 0, "消費税率が正しくありません"},
+        {&ZEMLO_IN_FORM::TAX, u"10.4", 0, "消費税率が正しくありません"},
+        {&ZEMLO_IN_FORM::BIN_M, u"5.5", 0, "購入年月日が正しくありません"},
         {&ZEMLO_IN_FORM::BY_Y, u"６", 6, nullptr},
         {&ZEMLO_IN_FORM::BY_Y, u"6年", 0, "年度が正しくありません"},
         {&ZEMLO_IN_FORM::B_NO, u"1,2", 0, "番号が正しくありません"},

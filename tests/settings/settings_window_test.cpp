@@ -82,7 +82,7 @@ TEST_F(SettingsWindow, LoadsTheSettingsAndOkWritesThemBack) {
 
     gui::type(w, "SC_NAME", QStringLiteral("ミナト中学校"));
     gui::type(w, "SC_CODE", QStringLiteral(" 7777 "));
-    gui::type(w, "TAX", QStringLiteral("8.5"));
+    gui::type(w, "TAX", QStringLiteral("８"));
     w->TAX_NO->click();
     w->CHK_1->click();
     w->CHK_3->click();
@@ -94,7 +94,7 @@ TEST_F(SettingsWindow, LoadsTheSettingsAndOkWritesThemBack) {
     EXPECT_TRUE(w->isUnloaded());
     EXPECT_EQ(SCHOOL_NAME, QStringLiteral("ミナト中学校"));
     EXPECT_EQ(SCHOOL_CODE, 7777);
-    EXPECT_EQ(TAX_RATE, 8);  // halves go to the even number
+    EXPECT_EQ(TAX_RATE, 8);
     EXPECT_EQ(TAX_MODE, 2);
     EXPECT_EQ(SET_FLAGS, 1 | 2);  // bit 1 as loaded, only the four bits survive
     EXPECT_FLOAT_EQ(PRT_ADJ[0], 3.3f);
@@ -165,6 +165,8 @@ TEST_F(SettingsWindow, TheTaxRateIsReadAsWrittenOrRefusedWithTheBoxName) {
         {u"-5", 0, "消費税率の値が範囲を超えています"},
         {u"10%", 0, "消費税率が正しくありません"},
         {u"abc", 0, "消費税率が正しくありません"},
+        {u"8.6", 0, "消費税率が正しくありません"},  // never rounded to 9
+        {u"１０．０", 0, "消費税率が正しくありません"},
     };
     for (const auto& c : cases) {
         const QString typed = QString::fromUtf16(c.typed);
@@ -232,14 +234,16 @@ TEST_F(SettingsWindow, AsksOnceBeforeCreatingMissingDataFolders) {
 
 TEST_F(SettingsWindow, CorrectionsStayWithinWhatTheSpinBarsShow) {
     USER_SET* w = open();
-    // Read as written, and shown as the spin bar holds it once the box is left.
+    // Read as written, and shown with one decimal at least once the box is
+    // left; a figure finer than the spin bar's step moves the bar to its
+    // nearest step, and is stored as typed.
     gui::type(w, "H_X", QStringLiteral("10"));
     emit w->H_X->editingFinished();
     EXPECT_EQ(w->H_X->text(), QStringLiteral("10.0"));
     EXPECT_EQ(w->VS_HX->value(), -100);
     gui::type(w, "V_Y", QStringLiteral("-0.26"));
     emit w->V_Y->editingFinished();
-    EXPECT_EQ(w->V_Y->text(), QStringLiteral("-0.3"));
+    EXPECT_EQ(w->V_Y->text(), QStringLiteral("-0.26"));
     EXPECT_EQ(w->VS_VY->value(), 3);
     gui::type(w, "V_X", QStringLiteral("－１．５"));  // as a Japanese input method types it
     emit w->V_X->editingFinished();
@@ -248,7 +252,7 @@ TEST_F(SettingsWindow, CorrectionsStayWithinWhatTheSpinBarsShow) {
     EXPECT_TRUE(w->isUnloaded());
     EXPECT_FLOAT_EQ(PRT_ADJ[2], 10.0f);
     EXPECT_FLOAT_EQ(PRT_ADJ[0], -1.5f);
-    EXPECT_FLOAT_EQ(PRT_ADJ[1], -0.3f);
+    EXPECT_FLOAT_EQ(PRT_ADJ[1], -0.26f);
 
     // What the spin bars cannot show, or no figure, stays as typed when the
     // box is left, and ＯＫ refuses it naming the box: nothing is stored.
@@ -261,6 +265,7 @@ TEST_F(SettingsWindow, CorrectionsStayWithinWhatTheSpinBarsShow) {
         {"H_Y", u"-25", "印刷位置補正（横印刷・下方向）の値が範囲を超えています"},
         {"V_X", u"1,5", "印刷位置補正（縦印刷・右方向）が正しくありません"},
         {"V_Y", u"-0.26mm", "印刷位置補正（縦印刷・下方向）が正しくありません"},
+        {"V_Y", u"-0.123456789", "印刷位置補正（縦印刷・下方向）が正しくありません"},  // finer than it is stored
     };
     for (const auto& c : cases) {
         const QString typed = QString::fromUtf16(c.typed);

@@ -14,12 +14,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/printer.h"
 #include "platform/qt_backend.h"
 #include "platform/settings_store.h"
@@ -266,6 +268,112 @@ TEST_F(PrinterChoice, AnEarlierPdfIsReplacedOnlyAfterTheDialogAsks) {
     EXPECT_TRUE(question.contains(QStringLiteral("備品リスト.pdf"))) << question.toStdString();
     EXPECT_EQ(readBytes(first), firstBytes);
     EXPECT_EQ(msg.boxCount(), 0);
+    EXPECT_TRUE(msg.done());
+}
+
+// A name in a folder that is not there: the question says so, as a desktop's
+// save dialog does, and asks again; the print goes to the file then chosen,
+// no printer is blamed, and the next question starts in a folder that is there.
+TEST_F(PrinterChoice, APdfInAFolderThatIsNotThereIsAskedForAgain) {
+    writeRegister(30);
+    prn::setSystemPrintersForTests(QStringList{});
+    ASSERT_TRUE(start());
+    const QString missing = dataPath(QStringLiteral("nosuch/keihi.pdf"));
+    const QString out = home(QStringLiteral("控え"));
+    ASSERT_TRUE(QDir().mkpath(out));
+
+    msg.expectFile(missing).expect(QStringLiteral("フォルダがありません")).expectFile(QDir(out).filePath(QStringLiteral("keihi")));
+    printItemList(w);
+    EXPECT_EQ(msg.fileDialogs, (QStringList{QStringLiteral("save: PDFファイルに印刷"), QStringLiteral("save: PDFファイルに印刷")}));
+    ASSERT_EQ(msg.fileStarts.size(), 2);
+    EXPECT_EQ(msg.fileStarts[1], msg.fileStarts[0]);
+    ASSERT_EQ(msg.boxCount(), 1);
+    EXPECT_EQ(msg.lastBox().text,
+              dataPath(QStringLiteral("nosuch")) + QStringLiteral("\rフォルダがありません\rフォルダ名を確かめてください"));
+    EXPECT_EQ(msg.lastBox().title, QStringLiteral("PDFファイルに印刷"));
+    EXPECT_TRUE(QFileInfo::exists(QDir(out).filePath(QStringLiteral("keihi.pdf"))));
+    EXPECT_FALSE(QFileInfo::exists(dataPath(QStringLiteral("nosuch"))));
+
+    // A missing folder again, then declined: nothing printed, nothing more said.
+    msg.expectFile(missing).expect(QStringLiteral("フォルダがありません")).expectFile(QString());
+    printItemList(w);
+    ASSERT_EQ(msg.fileStarts.size(), 4);
+    EXPECT_EQ(msg.fileStarts[2], QDir(out).filePath(QStringLiteral("備品リスト.pdf")));
+    EXPECT_EQ(msg.boxCount(), 2);
+    EXPECT_FALSE(msg.saw(QStringLiteral("プリンタ")));
+    EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList{QStringLiteral("keihi.pdf")});
+
+    // The next question starts where the last PDF went, a folder that is there.
+    msg.expectFile(QString());
+    printItemList(w);
+    ASSERT_EQ(msg.fileStarts.size(), 5);
+    EXPECT_EQ(msg.fileStarts[4], QDir(out).filePath(QStringLiteral("備品リスト.pdf")));
+    EXPECT_TRUE(msg.done());
+}
+
+// Qt's own save dialog, as the clerk sees it: a name typed into a folder
+// that is not there is not taken; the dialog says so and stays open.
+TEST_F(PrinterChoice, TheSaveDialogTakesNoNameInAFolderThatIsNotThere) {
+    writeRegister(30);
+    prn::setSystemPrintersForTests(QStringList{});
+    ASSERT_TRUE(start());
+    dlg::Hooks real = dlg::hooks();
+    real.file = nullptr;
+    const dlg::Hooks scripted = dlg::setHooks(real);
+    bool stayed = false;
+    gui::whenShown<QFileDialog>(
+        [&](QFileDialog* d) {
+            auto* name = gui::find<QLineEdit>(d, QStringLiteral("fileNameEdit"));
+            auto* buttons = gui::find<QDialogButtonBox>(d, QStringLiteral("buttonBox"));
+            gui::type(name, QStringLiteral("nosuch/keihi.pdf"));
+            msg.expect(QStringLiteral("フォルダがありません"));
+            gui::click(buttons->button(QDialogButtonBox::Save));
+            stayed = d->isVisible();
+            gui::click(buttons->button(QDialogButtonBox::Cancel));
+        },
+        kWaitMs);
+    printItemList(w);
+    dlg::setHooks(scripted);
+    EXPECT_TRUE(stayed);
+    ASSERT_EQ(msg.boxCount(), 1);
+    EXPECT_TRUE(msg.lastBox().text.startsWith(dataPath(QStringLiteral("nosuch")))) << msg.lastBox().text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dataPath(QStringLiteral("nosuch"))));
+    EXPECT_TRUE(msg.done());
+}
+
+// A PDF file that cannot be written (a failing medium, a read-only folder):
+// the clerk is told which file and why, never that a printer failed, and an
+// older file of that name keeps every byte.
+TEST_F(PrinterChoice, APdfThatCannotBeWrittenSaysWhichFileAndWhy) {
+    writeRegister(30);
+    prn::setSystemPrintersForTests(QStringList{});
+    ASSERT_TRUE(start());
+    const QString out = home(QStringLiteral("印刷物"));
+    ASSERT_TRUE(QDir().mkpath(out));
+    const QString pdf = QDir(out).filePath(QStringLiteral("一覧.pdf"));
+    writeBytes(pdf, "an older list");
+
+    files::failWritesForTests(QStringLiteral("一覧.pdf"));
+    msg.expectFile(pdf).expect(QStringLiteral("PDFファイルを保存できませんでした"));
+    printItemList(w);
+    files::failWritesForTests(QString());
+    ASSERT_EQ(msg.boxCount(), 1);
+    EXPECT_EQ(msg.lastBox().text, QStringLiteral("PDFファイルを保存できませんでした\r") + pdf +
+                                      QStringLiteral("\r（理由：ディスクの読み書きに失敗しました）\r印刷を中止します"));
+    EXPECT_EQ(readBytes(pdf), QByteArray("an older list"));
+
+    // A folder made read-only.
+    const QString shut = home(QStringLiteral("読取専用"));
+    ASSERT_TRUE(QDir().mkpath(shut));
+    ASSERT_TRUE(QFile::setPermissions(shut, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    msg.expectFile(QDir(shut).filePath(QStringLiteral("一覧"))).expect(QStringLiteral("PDFファイルを保存できませんでした"));
+    printItemList(w);
+    QFile::setPermissions(shut, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ASSERT_EQ(msg.boxCount(), 2);
+    EXPECT_TRUE(msg.lastBox().text.endsWith(QStringLiteral("（理由：ファイルまたはフォルダが読み取り専用です）\r印刷を中止します")))
+        << msg.lastBox().text.toStdString();
+    EXPECT_TRUE(QDir(shut).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_FALSE(msg.saw(QStringLiteral("プリンタ")));
     EXPECT_TRUE(msg.done());
 }
 
