@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -543,7 +544,11 @@ void MAIN_F::retryUnsavedTables() {
     for (const UnsavedTable& t : unsavedTables()) {
         while (t.unsaved()) {
             QString prompt = t.name + QStringLiteral("が保存されていません。\r保存をやり直しますか？");
-            if (store::RESCUE_WAITING())
+            // The way out is offered where the program holds what the save
+            // could not write.
+            const std::vector<QString> waiting = store::RESCUE_WAITING_FILES();
+            if (std::any_of(waiting.begin(), waiting.end(),
+                            [&t](const QString& f) { return store::fileTitle(QFileInfo(f).fileName()) == t.name; }))
                 prompt += QStringLiteral("\r\rいいえ：データフォルダには保存しないで、このプログラムでの内容を"
                                          "次のフォルダに残します。\r\u3000\u3000\u3000") +
                           QDir::toNativeSeparators(store::RESCUE_ROOT());
@@ -561,6 +566,7 @@ void MAIN_F::RESCUE_UNSAVED() {
     // simply dropped; the next start names each file.
     const std::vector<store::Rescued> rescued = store::RESCUE_WRITE();
     if (rescued.empty()) return;
+    for (const store::Rescued& r : rescued) rescuedTitles_ << r.title;
     QStringList lines = reg::GetSetting(REG_APP, QStringLiteral("FORM"), QStringLiteral("RESCUED"))
                             .split(QLatin1Char('|'), Qt::SkipEmptyParts);
     QStringList now;
@@ -715,7 +721,8 @@ void MAIN_F::UNATTENDED_END_NOTE() {
         entries << QStringLiteral("「") + a.text + QStringLiteral("」") +
                        (a.answer.isEmpty() ? QString() : QStringLiteral("→ ") + a.answer);
     for (const UnsavedTable& t : unsavedTables())
-        if (t.unsaved()) entries << kNoteLost + t.name;
+        // (A table the rescue took, or tried, has its own line there.)
+        if (t.unsaved() && !rescuedTitles_.contains(t.name)) entries << kNoteLost + t.name;
     if (unattendedCut_) entries << kNoteCut;
     for (QString& e : entries) e.replace(QLatin1Char('|'), QStringLiteral("｜"));  // the entries' separator
     reg::SaveSetting(REG_APP, QStringLiteral("FORM"), QStringLiteral("UNATTENDED"),

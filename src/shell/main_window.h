@@ -5,6 +5,7 @@
 #pragma once
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -164,6 +165,7 @@ private:
     bool readLater_ = false;
     bool unattended_ = false;
     bool unattendedCut_ = false;
+    QStringList rescuedTitles_;  // the files the rescue took (or tried) in this run
     qint64 unattendedSinceMs_ = 0;
 };
 

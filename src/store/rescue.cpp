@@ -40,8 +40,6 @@ void RESCUE_NOTE(const QString& path, const std::vector<QByteArray>& parts) {
     }
 }
 
-bool RESCUE_WAITING() { return !g_waiting.empty(); }
-
 std::vector<QString> RESCUE_WAITING_FILES() {
     std::vector<QString> out;
     for (const auto& w : g_waiting) out.push_back(w.first);

@@ -18,8 +18,6 @@ namespace store {
 // The writer's report (store::setRefusedHandler): the bytes no save could
 // write for `path`, or empty parts once a save of it succeeded.
 void RESCUE_NOTE(const QString& path, const std::vector<QByteArray>& parts);
-// Whether a version waits that no save could write.
-bool RESCUE_WAITING();
 // The files whose version waits (their paths in the data folder).
 std::vector<QString> RESCUE_WAITING_FILES();
 

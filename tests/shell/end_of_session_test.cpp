@@ -426,6 +426,7 @@ TEST_F(EndOfSession, WhatTheFolderRefusesAtTheLogoutGoesToTheRescueFolderAndTheN
     ASSERT_TRUE(restart());
     EXPECT_TRUE(msg.done());
     EXPECT_FALSE(msg.lastBox().text.contains(QStringLiteral("データを保存して終了しました")));
+    EXPECT_FALSE(msg.lastBox().text.contains(QStringLiteral("どこにも保存できませんでした")));  // it was kept
 }
 
 // 終了 with a save the folder refuses: the question offers the rescue

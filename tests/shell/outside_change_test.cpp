@@ -1155,18 +1155,9 @@ TEST_F(OutsideChangeRunning, AReReadAskedForUnderAQuestionWaitsUntilItCloses) {
 // after はい the settings window still finishes, and the files are read.
 TEST_F(OutsideChangeRunning, SettingsOkFinishesAfterTheClosingWindowsQuestion) {
     ASSERT_NO_FATAL_FAILURE(changeInTheListThenCopyIn());
-    int shown = 0;
-    gui::whenShown<USER_SET>(
-        [&](USER_SET* s) {
-            ++shown;
-            gui::click(s->OK);
-        },
-        5000);
     msg.expect(QStringLiteral("備品データ（ZEMLO.ZMD）は、このプログラムが読み込んだ後に"), ui::vbYes);
-    w->MENU_SET->trigger();
-    gui::settle();
+    EXPECT_EQ(settingsOk(), 1);
     EXPECT_TRUE(msg.done());
-    EXPECT_EQ(shown, 1);
     EXPECT_EQ(platform::FormInstance<USER_SET>::peek() && platform::FormInstance<USER_SET>::peek()->isVisible(), false);
     EXPECT_EQ(ZEMLO_COUNT, 22);
     EXPECT_EQ(readBytes(dataPath("ZEMLO.ZMD")), elsewhere_["ZEMLO.ZMD"]);

@@ -76,16 +76,7 @@ TEST_F(ReadAgain, SettingsOkWithAListHoldingNothingOfItsOwnTellsNothing) {
     w->MENU_ALL->trigger();
     ZEMLO_CHANGED = 1;
     copyIn();
-    int shown = 0;
-    gui::whenShown<USER_SET>(
-        [&](USER_SET* s) {
-            ++shown;
-            gui::click(s->OK);
-        },
-        5000);
-    w->MENU_SET->trigger();
-    for (int i = 0; i < 5; ++i) gui::settle();
-    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(settingsOk(), 1);
     EXPECT_EQ(msg.boxCount(), 0);
     EXPECT_EQ(TABLES_TO_READ, 0u);
     EXPECT_EQ(ZEMLO_COUNT, 22);

@@ -7,6 +7,7 @@
 // register written to disk with its settings file, then the main window
 // loaded, shown and activated.
 #include "platform/forms.h"
+#include "settings/settings_window.h"
 #include "shell/main_window.h"
 #include "shell_fixture.h"
 #include "store/category_file.h"
@@ -141,6 +142,21 @@ protected:
                 if (p && p->isModalShown()) p->Unload();
             });
         });
+    }
+    // 環境設定 → ＯＫ in the real settings window: chosen from the menu, ＯＫ
+    // pressed as soon as the window shows, and what follows let run. Returns
+    // how many times the window showed.
+    int settingsOk() {
+        int shown = 0;
+        gui::whenShown<USER_SET>(
+            [&shown](USER_SET* s) {
+                ++shown;
+                gui::click(s->OK);
+            },
+            5000);
+        w->MENU_SET->trigger();
+        for (int i = 0; i < 5; ++i) gui::settle();
+        return shown;
     }
     MAIN_F* w = nullptr;
 };
