@@ -28,6 +28,10 @@ namespace {
 QString g_failName;
 Step g_failStep = Step::None;
 std::function<void(Moment, const QString&)> g_momentHook;
+QString g_saving;  // the file being saved, for the moments inside the renames
+bool g_renamesTouch = false;
+QString g_refuseIntoName;
+int g_refuseIntoErr = 0, g_refuseIntoTimes = 0;
 bool g_distrustStamps = false;
 int g_refuseNonAscii = 0;
 bool g_noNewNames = false;
@@ -142,9 +146,11 @@ bool writeAll(int fd, const QByteArray& data) {
 // leaves the new file in place, so it is not reported.
 void syncFolder(const QByteArray& dir) {
     const int fd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+    moment(Moment::Synced, g_saving);
 }
 
 }  // namespace
@@ -153,6 +159,12 @@ void failWritesForTests(const QString& fileName) { g_failName = fileName; }
 void failStepForTests(Step step) { g_failStep = step; }
 void setMomentHookForTests(std::function<void(Moment, const QString&)> hook) { g_momentHook = std::move(hook); }
 void distrustStampsForTests(bool distrust) { g_distrustStamps = distrust; }
+void renamesTouchForTests(bool touch) { g_renamesTouch = touch; }
+void refuseRenamesIntoForTests(const QString& fileName, int err, int times) {
+    g_refuseIntoName = fileName;
+    g_refuseIntoErr = err;
+    g_refuseIntoTimes = times;
+}
 void refuseNonAsciiNamesForTests(int err) { g_refuseNonAscii = err; }
 void noNewNamesForTests(bool none) { g_noNewNames = none; }
 void failReadsForTests(const QString& fileName, int err) {
@@ -233,37 +245,117 @@ bool isFile(const QByteArray& path, dev_t device, ino_t inode) {
     return ::lstat(path.constData(), &st) == 0 && st.st_dev == device && st.st_ino == inode;
 }
 
+bool present(const QByteArray& path) {
+    struct stat st;
+    return ::lstat(path.constData(), &st) == 0;
+}
+
+// A rename gives the file the time of the rename on some drivers (the seam):
+// a later time at each rename, a few seconds apart, so that it shows also in
+// the 2-second steps of a FAT medium's times.
+void touched(const QByteArray& path) {
+    if (!g_renamesTouch) return;
+    static qint64 renames = 0;
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {now.tv_sec + 4 * (++renames % 1000), now.tv_nsec}};
+    ::utimensat(AT_FDCWD, path.constData(), times, AT_SYMLINK_NOFOLLOW);
+}
+
+// A rename or link into `to` refused by the seam (errno set).
+bool refusedInto(const QByteArray& to) {
+    if (!g_refuseIntoErr || g_refuseIntoTimes <= 0 ||
+        QFileInfo(QFile::decodeName(to)).fileName().compare(g_refuseIntoName, Qt::CaseInsensitive) != 0)
+        return false;
+    --g_refuseIntoTimes;
+    errno = g_refuseIntoErr;
+    return true;
+}
+
 bool renameAt2(const QByteArray& from, const QByteArray& to, unsigned how) {
     if ((how == RENAME_EXCHANGE && g_renames != Renames::Exchange) ||
         (how == RENAME_NOREPLACE && g_renames != Renames::Exchange && g_renames != Renames::NoReplace)) {
         errno = EINVAL;
         return false;
     }
-    return ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), how) == 0;
+    if (refusedInto(to) || (how == RENAME_EXCHANGE && refusedInto(from))) return false;
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), how) != 0) return false;
+    touched(to);
+    if (how == RENAME_EXCHANGE) touched(from);
+    return true;
+}
+
+// The plain rename (which replaces a file of the name `to`): 0 or the errno.
+int plainRename(const QByteArray& from, const QByteArray& to) {
+    if (refusedInto(to)) return errno;
+    if (::rename(from.constData(), to.constData()) != 0) return errno;
+    touched(to);
+    return 0;
 }
 
 bool unsupported(int err) { return err == EINVAL || err == ENOSYS || err == EOPNOTSUPP; }
 
+QByteArray folderOf(const QByteArray& path) {
+    return QFile::encodeName(QFileInfo(QFile::decodeName(path)).absolutePath());
+}
+
 // Renames `from` to `to` where no file has that name; 0 or the errno
 // (EEXIST: the name is taken). `fresh`: a name the medium must make room
 // for (refused by the seam of a full medium), not a file's own name.
+// `from` is always a name of the program's own (its temporary file, or a
+// file it took aside): the hard link below removes that name after it.
 int moveNoReplace(const QByteArray& from, const QByteArray& to, bool fresh) {
     if (fresh && g_noNewNames) return ENOSPC;
     if (const int err = refusedName(to)) return err;
     if (renameAt2(from, to, RENAME_NOREPLACE)) return 0;
     if (!unsupported(errno)) return errno;
     // No such rename: a hard link is made only where the name is free.
-    if (g_renames != Renames::Plain && ::link(from.constData(), to.constData()) == 0) {
-        ::unlink(from.constData());
-        return 0;
+    if (g_renames != Renames::Plain) {
+        if (!refusedInto(to) && ::link(from.constData(), to.constData()) == 0) {
+            touched(to);
+            moment(Moment::LinkGap, g_saving);
+            ::unlink(from.constData());
+            return 0;
+        }
+        if (errno != EPERM && !unsupported(errno)) return errno;
     }
-    if (g_renames != Renames::Plain && errno != EPERM && !unsupported(errno)) return errno;
     // Neither (FAT): the closest is a plain rename just after a look that
     // finds no file of that name.
-    struct stat st;
-    if (::lstat(to.constData(), &st) == 0) return EEXIST;
-    return ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
+    if (present(to)) return EEXIST;
+    moment(Moment::LookGap, g_saving);
+    return plainRename(from, to);
 }
+
+// Renames the file at `from` (a file of the register's name) to a fresh
+// private name beside `target` (set in *aside), checked free first: one
+// rename, so that exactly the file there at that instant moves, never a
+// link and an unlink of `from`. 0 or the errno (ENOENT: there is none).
+int takeAside(const QString& target, const QByteArray& from, QByteArray* aside) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        *aside = randomName(target, kAsideMark);
+        if (g_noNewNames) return ENOSPC;
+        if (const int err = refusedName(*aside)) return err;
+        if (renameAt2(from, *aside, RENAME_NOREPLACE)) return 0;
+        if (errno == EEXIST) continue;
+        if (!unsupported(errno)) return errno;
+        if (present(*aside)) continue;
+        moment(Moment::LookGap, g_saving);
+        return plainRename(from, *aside);
+    }
+    return EEXIST;
+}
+
+// The file a save is writing, for the moments inside the renames.
+class Saving {
+public:
+    explicit Saving(const QString& target) : before_(g_saving) { g_saving = target; }
+    ~Saving() { g_saving = before_; }
+    Saving(const Saving&) = delete;
+    Saving& operator=(const Saving&) = delete;
+
+private:
+    QString before_;
+};
 }  // namespace
 
 Failure claimName(const QString& path) {
@@ -317,30 +409,69 @@ Failure moveTo(const QString& from, const QString& to) {
     return g_lastFailure;
 }
 
+Failure putInPlace(const QString& from, const QString& path) {
+    const Saving saving(path);
+    const int err = moveNoReplace(QFile::encodeName(from), QFile::encodeName(path), false);
+    g_lastFailure = err == 0 ? Failure::None : failureOf(err);
+    return g_lastFailure;
+}
+
 namespace {
 // Puts the file at `from` back in `to`, where `isOurs` tells the program's
-// file: 0 or the errno (EEXIST: another file is in `to` and stays, and so
-// does the one at `from`).
-int putBackAt(const QByteArray& from, const QByteArray& to, const std::function<bool(const QByteArray&)>& isOurs) {
-    if (!isOurs(to)) return EEXIST;
+// file. What is in `to` is taken out whole first (exchanged, or renamed
+// aside and `from` put in at once: nothing is read while the name is
+// empty), and removed only when it is the program's, after the folder is
+// synced; a file of another's taken out is left under a name no clean-up
+// removes, set in *other. 0 when `from` is in `to` and the program's file
+// gone; otherwise the errno: where `from` could not go in it stays where
+// it is (EEXIST: another file came in the empty name and stays).
+int putBackAt(const QByteArray& from, const QByteArray& to, const std::function<bool(const QByteArray&)>& isOurs,
+              QByteArray* other) {
     if (renameAt2(from, to, RENAME_EXCHANGE)) {
-        // What was in `to` is now at `from`: the program's file goes; a
-        // file put there in the meantime stays at `from`.
-        if (!isOurs(from)) return EEXIST;
+        syncFolder(folderOf(to));
+        if (!isOurs(from)) {
+            *other = from;
+            return EEXIST;
+        }
         ::unlink(from.constData());
         return 0;
     }
     if (!unsupported(errno)) return errno;
-    // A file put in `to` between the unlink and the rename stays, and so
-    // does this one.
-    ::unlink(to.constData());
-    return moveNoReplace(from, to, false);
+    QByteArray out;
+    int err = takeAside(QFile::decodeName(to), to, &out);
+    if (err == ENOENT) return moveNoReplace(from, to, false);  // the name is free already
+    if (err) return err;
+    moment(Moment::NameEmpty, g_saving);
+    err = moveNoReplace(from, to, false);
+    if (err) {
+        // It cannot go in: what was taken out goes back where the name is
+        // still free; otherwise the program's file goes (its bytes are the
+        // caller's) and another's stays under its aside name.
+        if (moveNoReplace(out, to, false) != 0) {
+            if (isOurs(out))
+                ::unlink(out.constData());
+            else
+                *other = out;
+        }
+        return err;
+    }
+    syncFolder(folderOf(to));
+    if (!isOurs(out)) {
+        *other = out;
+        return EEXIST;
+    }
+    ::unlink(out.constData());
+    return 0;
 }
 }  // namespace
 
-Failure putBack(const QString& aside, const QString& path, const Digest& written) {
+Failure putBack(const QString& aside, const QString& path, const Digest& written, QString* other) {
+    const Saving saving(path);
+    QByteArray out;
     const int err = putBackAt(QFile::encodeName(aside), QFile::encodeName(path),
-                              [&written](const QByteArray& p) { return digestOfFile(QFile::decodeName(p)) == written; });
+                              [&written](const QByteArray& p) { return digestOfFile(QFile::decodeName(p)) == written; },
+                              &out);
+    if (other) *other = QFile::decodeName(out);
     g_lastFailure = err == 0 ? Failure::None : err == EEXIST ? Failure::ChangedOutside : failureOf(err);
     return g_lastFailure;
 }
@@ -350,6 +481,8 @@ Failure putBack(const QString& aside, const QString& path, const Digest& written
     failStepForTests(Step::None);
     setMomentHookForTests({});
     distrustStampsForTests(false);
+    renamesTouchForTests(false);
+    refuseRenamesIntoForTests(QString(), 0, 0);
     refuseNonAsciiNamesForTests(0);
     noNewNamesForTests(false);
     failReadsForTests(QString(), 0);
@@ -365,8 +498,200 @@ bool writeAtomic(const QString& path, const std::vector<QByteArray>& parts, QStr
     return writeAtomic(path, parts, WriteGuard{}, error);
 }
 
+namespace {
+
+// A temporary file that holds another's version (one that could be kept
+// under no other name) is marked by taking its write permission away: the
+// clean-up at start leaves it, and it is named like a file taken aside.
+bool markedHeld(const QByteArray& path) {
+    struct stat st;
+    return ::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0;
+}
+
+// The rename of a checked write (see writeAtomic): the program's file at
+// `tmp` replaces the file at `target` only if that is the file checked
+// (`seen`, and the caller's checkedContent); whatever else is taken out is
+// handed over in guard.landed, put back, or left under a name no clean-up
+// removes. run() answers 0 when the program's file is in place, otherwise
+// why not (ChangedOutside where a file other than the one checked stood in
+// the way); `step` and `err` tell the system's error.
+class CheckedRename {
+public:
+    CheckedRename(const QString& target, const QByteArray& tmp, const std::vector<QByteArray>& parts,
+                  const WriteGuard& guard, const Stamp& seen, const struct stat& mine)
+        : targetPath_(target),
+          target_(QFile::encodeName(target)),
+          folder_(folderOf(target_)),
+          tmp_(tmp),
+          parts_(parts),
+          guard_(guard),
+          seen_(seen),
+          mine_(mine),
+          trusted_(stampsTrusted(target)) {}
+
+    Failure run() {
+        if (!seen_.exists) {
+            // There was none: the program's file goes in only where there is none still.
+            const int err = moveNoReplace(tmp_, target_, false);
+            if (err == 0) return Failure::None;
+            ::unlink(tmp_.constData());
+            return err == EEXIST ? Failure::ChangedOutside : failed("rename", err);
+        }
+        if (renameAt2(tmp_, target_, RENAME_EXCHANGE)) return exchanged();
+        const int err = errno;
+        if (err == ENOENT || !unsupported(err)) {
+            ::unlink(tmp_.constData());
+            return err == ENOENT ? Failure::ChangedOutside : failed("rename", err);  // ENOENT: the file checked went
+        }
+        return renamedAside();
+    }
+
+    bool synced() const { return synced_; }
+    const char* step = "rename";
+    int err = 0;
+
+private:
+    Failure failed(const char* what, int e) {
+        step = what;
+        err = e;
+        return failureOf(e);
+    }
+    void sync() {
+        syncFolder(folder_);
+        synced_ = true;
+    }
+
+    // The file taken out is the one checked only if nothing wrote it since:
+    // its content decides where the caller knows it and stamps cannot be
+    // trusted (a rename gives the file a new time on some media); elsewhere
+    // the same file, size and time and (where known) the same content.
+    bool isChecked(const QByteArray& out) const {
+        const QString name = QFile::decodeName(out);
+        if (!trusted_ && guard_.checkedContent) return digestOfFile(name) == *guard_.checkedContent;
+        return stampOf(name).sameFile(seen_) &&
+               (!guard_.checkedContent || digestOfFile(name) == *guard_.checkedContent);
+    }
+    // Whether the file at `p` is the program's own, just written.
+    bool isMine(const QByteArray& p) {
+        if (trusted_) return isFile(p, mine_.st_dev, mine_.st_ino);
+        if (!guard_.writtenContent && written_.size < 0) written_ = digestOf(parts_);
+        return digestOfFile(QFile::decodeName(p)) == (guard_.writtenContent ? *guard_.writtenContent : written_);
+    }
+    void hand(const QByteArray& p, bool stranded = false) {
+        if (guard_.landed) *guard_.landed = QFile::decodeName(p);
+        if (guard_.stranded) *guard_.stranded = stranded;
+    }
+    // Holds the other's version at `p` (the temporary name, which the clean-up
+    // at start removes) under an aside name, or, where none can be made,
+    // marks it so that it is kept where it is.
+    void holdTemporary(const QByteArray& p) {
+        QByteArray aside;
+        if (takeAside(targetPath_, p, &aside) == 0) return hand(aside);
+        ::chmod(p.constData(), 0444);
+        hand(p);
+    }
+
+    // The program's file is in place, the file taken out at tmp_.
+    Failure exchanged() {
+        moment(Moment::LastLook, targetPath_);
+        sync();
+        if (isChecked(tmp_)) {
+            ::unlink(tmp_.constData());
+            return Failure::None;
+        }
+        // Held under a name no clean-up removes, for the caller to keep.
+        int why = EEXIST;
+        if (guard_.landed) {
+            QByteArray aside;
+            why = takeAside(targetPath_, tmp_, &aside);
+            if (why == 0) {
+                hand(aside);
+                return Failure::None;
+            }
+        }
+        // No name can be made (or nobody keeps it): it goes back in its
+        // place, and what comes out is the program's file, unless yet
+        // another version landed in the meantime; that one is held.
+        if (!renameAt2(tmp_, target_, RENAME_EXCHANGE)) {
+            holdTemporary(tmp_);
+            return Failure::None;  // the program's file stays in place
+        }
+        if (isMine(tmp_))
+            ::unlink(tmp_.constData());
+        else
+            holdTemporary(tmp_);
+        return why == EEXIST ? Failure::ChangedOutside : failed("aside", why);
+    }
+
+    // No exchange rename: the file there is renamed aside and the program's
+    // file put in at once; the one taken aside is looked at only then.
+    Failure renamedAside() {
+        QByteArray aside;
+        int e = takeAside(targetPath_, target_, &aside);
+        if (e) {
+            ::unlink(tmp_.constData());
+            return e == ENOENT ? Failure::ChangedOutside : failed("aside", e);
+        }
+        moment(Moment::NameEmpty, targetPath_);
+        e = moveNoReplace(tmp_, target_, false);
+        if (e == 0) {
+            moment(Moment::LastLook, targetPath_);
+            sync();
+            if (isChecked(aside)) {
+                ::unlink(aside.constData());
+            } else if (guard_.landed) {
+                hand(aside);
+            } else {
+                // Nobody keeps it: back in its place (where even that fails,
+                // it stays under its aside name), and the write fails.
+                QByteArray other;
+                putBackAt(aside, target_, [this](const QByteArray& p) { return isMine(p); }, &other);
+                return Failure::ChangedOutside;
+            }
+            return Failure::None;
+        }
+        ::unlink(tmp_.constData());  // the program's bytes stay with the caller
+        if (e != EEXIST) {
+            // The file taken aside goes back in its place. Where that fails
+            // too, the name stays empty: the file stays under its aside
+            // name (the next start puts it back) and the caller tells where.
+            const int back = moveNoReplace(aside, target_, false);
+            if (back == 0) return failed("rename", e);
+            if (back != EEXIST) {
+                hand(aside, isChecked(aside));
+                return failed("rename", e);
+            }
+        }
+        // A file put in the empty name meanwhile stays; the one taken aside
+        // goes only where it is the one checked (and still there: a start
+        // beside may have put it back), once the folder is synced.
+        sync();
+        if (present(aside)) {
+            if (isChecked(aside))
+                ::unlink(aside.constData());
+            else
+                hand(aside);
+        }
+        return e == EEXIST ? Failure::ChangedOutside : failed("rename", e);
+    }
+
+    const QString targetPath_;
+    const QByteArray target_, folder_, tmp_;
+    const std::vector<QByteArray>& parts_;
+    const WriteGuard& guard_;
+    const Stamp seen_;
+    const struct stat mine_;
+    const bool trusted_;
+    Digest written_;
+    bool synced_ = false;
+};
+
+}  // namespace
+
 bool writeAtomic(const QString& path, const std::vector<QByteArray>& parts, const WriteGuard& guard, QString* error) {
     g_lastFailure = Failure::None;
+    if (guard.landed) guard.landed->clear();
+    if (guard.stranded) *guard.stranded = false;
     auto fail = [error](const QString& why, Failure kind) {
         if (error) *error = why;
         g_lastFailure = kind;
@@ -381,6 +706,7 @@ bool writeAtomic(const QString& path, const std::vector<QByteArray>& parts, cons
     const QByteArray targetName = QFile::encodeName(target);
     const QByteArray folderName = QFile::encodeName(QFileInfo(target).absolutePath());
     if (readOnly(targetName, folderName)) return fail(QStringLiteral("read-only"), Failure::ReadOnly);
+    const Saving saving(target);
 
     QByteArray tmp;
     const int fd = createTemporary(target, &tmp);
@@ -420,104 +746,32 @@ bool writeAtomic(const QString& path, const std::vector<QByteArray>& parts, cons
     }
     moment(Moment::AfterCheck, target);
     if (injected(Step::Rename)) return abandon("rename", errno, false);
+    bool synced = false;
     if (!checked) {
-        if (::rename(tmp.constData(), targetName.constData()) != 0) return abandon("rename", errno, false);
+        if (const int err = plainRename(tmp, targetName)) return abandon("rename", err, false);
     } else {
-        const auto changedOutside = [&] {
-            ::unlink(tmp.constData());
-            return fail(QStringLiteral("changed outside"), Failure::ChangedOutside);
-        };
-        // The file taken out is the one checked only if nothing wrote it
-        // since: the same file, size and time, and (where the caller knows
-        // it) the same content.
-        const auto isChecked = [&](const QByteArray& out) {
-            const QString name = QFile::decodeName(out);
-            return stampOf(name).sameFile(seen) && (!guard.checkedContent || digestOfFile(name) == *guard.checkedContent);
-        };
-        QByteArray aside;  // where the file taken out is held, when it is not the one checked
-        bool renamed = false;
-        if (!seen.exists) {
-            // There was none: the program's file goes in only where there is none still.
-            moment(Moment::LastLook, target);
-            const int err = moveNoReplace(tmp, targetName, false);
-            if (err == EEXIST) return changedOutside();
-            if (err) return abandon("rename", err, false);
-            renamed = true;
-        } else if (renameAt2(tmp, targetName, RENAME_EXCHANGE)) {
-            renamed = true;
-            moment(Moment::LastLook, target);
-            if (isChecked(tmp)) {
-                ::unlink(tmp.constData());
-            } else {
-                // Held under a name no clean-up removes; where none can be
-                // made, or nobody keeps it, it goes back in its place (the
-                // program's file is the one coming out again) and the write
-                // fails: it is never left under the temporary name.
-                aside = randomName(target, kAsideMark);
-                const int err = guard.landed ? moveNoReplace(tmp, aside, true) : EEXIST;
-                if (err) {
-                    if (renameAt2(tmp, targetName, RENAME_EXCHANGE) && isFile(tmp, mineRaw.st_dev, mineRaw.st_ino))
-                        ::unlink(tmp.constData());
-                    return guard.landed ? fail(systemError("aside", err), failureOf(err))
-                                        : fail(QStringLiteral("changed outside"), Failure::ChangedOutside);
-                }
-            }
-        } else if (errno == ENOENT) {
-            return changedOutside();  // the file checked went
-        } else if (!unsupported(errno)) {
-            return abandon("rename", errno, false);
-        }
-        if (!renamed) {
-            // No exchange rename: the file there is taken aside first, which
-            // takes out exactly the file there at that instant, then looked at.
-            aside = randomName(target, kAsideMark);
-            if (const int err = moveNoReplace(targetName, aside, true)) {
-                if (err == ENOENT) return changedOutside();
-                return abandon("aside", err, false);
-            }
-            moment(Moment::LastLook, target);
-            const bool same = isChecked(aside);
-            const Stamp taken = stampOf(QFile::decodeName(aside));
-            const int err = moveNoReplace(tmp, targetName, false);
-            if (err) {
-                // A file put in the empty name meanwhile stays, and so does
-                // the one taken aside unless it is the one checked; another
-                // failure puts it back.
-                ::unlink(tmp.constData());
-                if (err != EEXIST && moveNoReplace(aside, targetName, false) == 0)
-                    return fail(systemError("rename", err), failureOf(err));
-                if (same && stampOf(QFile::decodeName(aside)).sameFile(taken)) {
-                    ::unlink(aside.constData());
-                } else if (guard.landed) {
-                    *guard.landed = QFile::decodeName(aside);
-                }
-                return err == EEXIST ? fail(QStringLiteral("changed outside"), Failure::ChangedOutside)
-                                     : fail(systemError("rename", err), failureOf(err));
-            }
-            if (same && stampOf(QFile::decodeName(aside)).sameFile(taken)) {
-                ::unlink(aside.constData());
-                aside.clear();
-            } else if (!guard.landed) {
-                putBackAt(aside, targetName,
-                          [&](const QByteArray& p) { return isFile(p, mineRaw.st_dev, mineRaw.st_ino); });
-                return fail(QStringLiteral("changed outside"), Failure::ChangedOutside);
-            }
-        }
-        if (!aside.isEmpty()) *guard.landed = QFile::decodeName(aside);
+        CheckedRename rename(target, tmp, parts, guard, seen, mineRaw);
+        const Failure f = rename.run();
+        if (f == Failure::ChangedOutside) return fail(QStringLiteral("changed outside"), f);
+        if (f != Failure::None) return fail(systemError(rename.step, rename.err), f);
+        synced = rename.synced();
     }
     moment(Moment::AfterRename, target);
-    syncFolder(folderName);
+    if (!synced) syncFolder(folderName);
     if (guard.written || guard.overtaken) {
         // The file in place is the program's own only if it is the one
-        // written, unwritten since: the same file, size and time (where
-        // times can be trusted) and, where the caller knows it, the same
-        // content, for an edit in the same step of the clock as the write.
+        // written, unwritten since: where stamps can be trusted, the same
+        // file, size and time and, where the caller knows it, the same
+        // content (for an edit in the same step of the clock as the write);
+        // elsewhere (a rename may give the file a new time and number) the
+        // content alone.
         Stamp now = stampOf(target);
-        bool own = now.exists && now.device == mine.device && now.inode == mine.inode && now.size == mine.size &&
-                   (now.modified == mine.modified || !stampsTrusted(target));
+        const bool trusted = stampsTrusted(target);
+        bool own = now.exists && now.size == mine.size &&
+                   (!trusted || (now.device == mine.device && now.inode == mine.inode && now.modified == mine.modified));
         if (own && guard.writtenContent) {
             Stamp read;
-            own = digestOfFile(target, &read) == *guard.writtenContent && read.sameFile(now);
+            own = digestOfFile(target, &read) == *guard.writtenContent && (!trusted || read.sameFile(now));
             if (own) now = read;
         }
         if (guard.written) *guard.written = own ? now : mine;
@@ -681,24 +935,46 @@ Digest digestOfFile(const QString& path, Stamp* stamp, int* error) {
     return b.result();
 }
 
+namespace {
+const QRegularExpression& temporaryName() {
+    static const QRegularExpression re(QStringLiteral("^(.+)") + QRegularExpression::escape(QLatin1String(kTempMark)) +
+                                       QStringLiteral("[A-Za-z0-9]{6}$"));
+    return re;
+}
+}  // namespace
+
 int removeStaleTemporaries(const QString& folder) {
     if (folder.isEmpty()) return 0;
-    static const QRegularExpression own(QStringLiteral("^.+") + QRegularExpression::escape(QLatin1String(kTempMark)) +
-                                        QStringLiteral("[A-Za-z0-9]{6}$"));
-    static const QRegularExpression aside(QStringLiteral("^(.+)") +
-                                          QRegularExpression::escape(QLatin1String(kAsideMark)) +
-                                          QStringLiteral("[A-Za-z0-9]{6}$"));
+    // Qt's file copy writes through "qt_temp." and six letters or digits.
+    static const QRegularExpression qtCopy(QStringLiteral("^qt_temp\\.[A-Za-z0-9]{6}$"));
     const QDir dir(folder);
     int removed = 0;
     const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& n : names) {
-        if (own.match(n).hasMatch() && QFile::remove(dir.filePath(n))) ++removed;
-        // A file taken aside by a save cut short before the program's file
-        // was put in: back under its own name, where that is free.
-        if (const QRegularExpressionMatch m = aside.match(n); m.hasMatch())
-            moveNoReplace(QFile::encodeName(dir.filePath(n)), QFile::encodeName(dir.filePath(m.captured(1))), false);
+        const QString p = dir.filePath(n);
+        if ((temporaryName().match(n).hasMatch() && !markedHeld(QFile::encodeName(p))) || qtCopy.match(n).hasMatch())
+            if (QFile::remove(p)) ++removed;
     }
     return removed;
+}
+
+std::vector<TakenAside> takenAsideIn(const QString& folder) {
+    std::vector<TakenAside> found;
+    if (folder.isEmpty()) return found;
+    static const QRegularExpression aside(QStringLiteral("^(.+)") +
+                                          QRegularExpression::escape(QLatin1String(kAsideMark)) +
+                                          QStringLiteral("[A-Za-z0-9]{6}$"));
+    const QDir dir(folder);
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString& n : names) {
+        const QString p = dir.filePath(n);
+        if (const QRegularExpressionMatch m = aside.match(n); m.hasMatch())
+            found.push_back({p, dir.filePath(m.captured(1))});
+        else if (const QRegularExpressionMatch t = temporaryName().match(n);
+                 t.hasMatch() && markedHeld(QFile::encodeName(p)))
+            found.push_back({p, dir.filePath(t.captured(1))});
+    }
+    return found;
 }
 
 }  // namespace files

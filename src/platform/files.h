@@ -70,9 +70,16 @@ struct WriteGuard {
     // (beside `path`, under a name of kAsideMark that no clean-up removes);
     // the caller keeps it under a name of its own, or puts it back
     // (putBack). Also set when the write then failed (a file landed where
-    // the program's was to go). Without it, such a file is put back and
-    // the write fails as ChangedOutside.
+    // the program's was to go), and when the file checked itself could not
+    // be put back after a failed rename (then `path` is empty: see
+    // `stranded`). Without it, such a file is put back and the write fails
+    // as ChangedOutside.
     QString* landed = nullptr;
+    // Set true when the file named in *landed is the one checked, left
+    // under its aside name because neither the program's file nor it could
+    // be renamed into `path` (a failing medium): `path` is empty, and the
+    // next start puts the file back (takenAsideIn).
+    bool* stranded = nullptr;
 };
 
 // Writes `data` to `path` through a temporary file in the same folder, then
@@ -92,14 +99,19 @@ bool writeAtomic(const QString& path, const std::vector<QByteArray>& parts, QStr
 // With the check, the file in `path` is replaced only if it is the one
 // checked, and whatever else is found there is taken out whole, never
 // dropped: where the file system exchanges two files in one rename, the
-// program's file and the one there are exchanged and the one taken out is
-// looked at; elsewhere the file there is first renamed aside (which takes
-// out exactly the file there at that instant), looked at, and the
-// program's file put in by a rename that never replaces a file (where the
-// file system has none, a hard link; where it has neither, a plain rename
-// just after a look that finds no file there: a file landing between the
-// two is the one window left). A file put in the empty name meanwhile
-// stays, and the write fails as ChangedOutside.
+// program's file and the one there are exchanged; elsewhere the file there
+// is renamed aside to a fresh private name (one rename, which takes out
+// exactly the file there at that instant) and the program's file is put in
+// at once by a rename that never replaces a file (where the file system
+// has none, a hard link; where it has neither, a plain rename just after a
+// look that finds no file there: a file landing between the two is the one
+// window left). Nothing is read while the name is empty. Only then is the
+// file taken out compared with the one checked (by its content where
+// stamps cannot be trusted); it is removed only when it is that one, and
+// only after the folder is synced. A file put in the empty name meanwhile
+// stays, and the write fails as ChangedOutside. A failed rename never
+// removes the file taken out: it goes back in its place, or stays under
+// its aside name (see `landed` and `stranded`).
 bool writeAtomic(const QString& path, const std::vector<QByteArray>& parts, const WriteGuard& guard,
                  QString* error = nullptr);
 
@@ -120,11 +132,17 @@ Failure tryName(const QString& path);
 // writeAtomic for what that rests on): None, Exists, or why not.
 Failure moveTo(const QString& from, const QString& to);
 // Puts the file that a write took aside (WriteGuard::landed, at `aside`)
-// back in `path`, where the program's file (of the content `written`) is:
-// the program's file is removed, and the file put back is as it was. None
-// when put back; otherwise the file stays at `aside` (ChangedOutside:
-// another file came in `path` meanwhile and stays there too).
-Failure putBack(const QString& aside, const QString& path, const Digest& written);
+// back in `path`, where the program's file (of the content `written`) is.
+// The file in `path` is taken out whole (exchanged, or renamed aside, never
+// removed by its name) and removed only when it is the program's; one of
+// another's that had come in meanwhile is left under an aside name, set in
+// *other (the file put back is in `path` then: ChangedOutside). None when
+// put back and the program's file removed. Otherwise, where the file could
+// not go in, it stays at `aside` and `path` holds what it held.
+Failure putBack(const QString& aside, const QString& path, const Digest& written, QString* other = nullptr);
+// Renames `from` to `path`, its own name, where no file has that name (a
+// file taken aside put back at start): None, Exists, or why not.
+Failure putInPlace(const QString& from, const QString& path);
 
 // The temporary file's name for `path` is the name followed by this mark and
 // six random letters or digits ("ZEMLO.ZMD.zemlo2~a8K2xQ").
@@ -188,11 +206,23 @@ Digest digestOf(const std::vector<QByteArray>& parts);
 Digest digestOfFile(const QString& path, Stamp* stamp = nullptr, int* error = nullptr);
 
 // Removes the writer's own temporary files that a killed run left in
-// `folder` (names ending in kTempMark and six letters or digits). Returns
-// how many were removed. A file a save had taken aside (kAsideMark) is
-// never removed: where its own name is free (the run was killed before the
-// program's file was put in), it is put back there; otherwise it stays.
+// `folder` (names ending in kTempMark and six letters or digits), and those
+// of Qt's file copy ("qt_temp." and six letters or digits, left by a kill
+// during a rotating copy). Returns how many were removed. A file a save took
+// aside is never removed (see takenAsideIn), nor a temporary file the
+// writer marked as holding another's version (read-only).
 int removeStaleTemporaries(const QString& folder);
+
+// A file that a save took out of its register file's name and did not hand
+// back: a save cut short between its renames, or a version no name could
+// be made for. `file` is where it is; `path` the name it came from.
+struct TakenAside {
+    QString file;
+    QString path;
+};
+// The files in `folder` under a name of kAsideMark, and the temporary files
+// the writer marked as holding another's version.
+std::vector<TakenAside> takenAsideIn(const QString& folder);
 
 // Test seam: while set, writeAtomic fails for every path whose file name
 // matches `fileName` case-insensitively (a full disk, a removed medium).
@@ -204,13 +234,18 @@ enum class Step { None, Write, Sync, Close, Rename };
 void failStepForTests(Step step);
 
 // Test seam: called at these moments of every writeAtomic (an outside write
-// landing during the program's save).
+// landing during the program's save), with the path of the file saved.
 enum class Moment {
     BeforeCheck,  // every byte written and synced, before the check before the rename
     AfterCheck,   // between that check and the rename
-    LastLook,     // the file there taken out (exchanged, or renamed aside), before it is
-                  // compared with the one checked and before the program's file is put in
+    NameEmpty,    // without an exchange rename: the file there renamed aside, before the
+                  // program's file is put in (the file's name is empty)
+    LastLook,     // the program's file in place and the file there taken out (exchanged,
+                  // or renamed aside), before the one taken out is compared with the one checked
     AfterRename,  // the program's file in place, before the writer looks at what it put there
+    LinkGap,      // a name just made by a hard link, before the old name is removed
+    LookGap,      // a plain rename just after the look that found its new name free
+    Synced,       // the folder synced (before any version taken out is removed)
 };
 void setMomentHookForTests(std::function<void(Moment, const QString& path)> hook);
 
@@ -227,6 +262,17 @@ enum class Renames {
     Plain,      // the plain rename only (FAT)
 };
 void limitRenamesForTests(Renames renames);
+
+// Test seam: while set, every rename this layer makes gives the file it
+// moves the time of the rename, as some drivers of FAT sticks do (each
+// rename a few seconds later than the last, so that it shows also in a FAT
+// medium's 2-second steps).
+void renamesTouchForTests(bool touch);
+
+// Test seam: while set, the next `times` renames and links this layer makes
+// into a name `fileName` (case-insensitively) fail with `err` (EIO, EACCES:
+// a failing medium, a share refusing access for a moment).
+void refuseRenamesIntoForTests(const QString& fileName, int err, int times = 1 << 30);
 
 // Test seam: while set, file times move in steps of `nanoseconds`, and a
 // stamp is racy only when taken within one step of the file's change: a

@@ -8,6 +8,7 @@
 #include "shell/main_window.h"
 #include "common/start_guard.h"
 #include "common/suite_keys.h"
+#include "store/data_files.h"
 #include "store/helpers.h"
 #include "store/settings_file.h"
 #include "store/state.h"
@@ -40,6 +41,12 @@ qint16 SET_APPLY() {
         if (MAIN_F* m = MAIN_F::instance()) m->END_ON_HOLD_REFUSED();
         return -1;
     }
+    // A save cut short between its two renames left a register file under
+    // the name it was taken aside to: back under its own name before
+    // anything is read, whatever the hold (beside another program only
+    // where that name is empty: one taken aside with the name filled may be
+    // that program's save under way).
+    store::restoreTakenAside(DATA_DIR, hold == DataHold::Alone);
     if (WORK_DIR_CHECK() == -1) return -1;
     // A run killed while saving left its temporary file beside the data
     // file; beside another running program it may be that one's save.

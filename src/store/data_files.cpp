@@ -231,6 +231,20 @@ void tellNameTaken(const QString& path, const QString& kept, bool own) {
                int(ui::vbOKOnly) | ui::vbExclamation, ui::kTitle);
 }
 
+// Tells the clerk that a failed save left the register file under the
+// name it was taken aside to (its own name empty), and that the next start
+// puts it back.
+void tellStranded(const QString& path, const QString& aside) {
+    if (!g_ask) return;
+    ui::MsgBox(titleOf(QFileInfo(path).fileName()) +
+                   QStringLiteral("を保存できず、フォルダにあったファイルも元の名前に戻せませんでした。\r") +
+                   QDir::toNativeSeparators(path) +
+                   QStringLiteral("\r\rフォルダにあったファイルは、次の名前で残っています。"
+                                  "次にこのプログラムを起動したときに元の名前に戻します。\r") +
+                   kIndent + QFileInfo(aside).fileName(),
+               int(ui::vbOKOnly) | ui::vbExclamation, ui::kTitle);
+}
+
 // Reads the file whole; *stamp is the file read.
 bool readWithStamp(const QString& path, QByteArray* out, files::Stamp* stamp, int* readError = nullptr) {
     if (readError) *readError = 0;
@@ -310,7 +324,7 @@ Replaced replaceChecked(const QString& path, const std::vector<QByteArray>& part
                         const Known& expected) {
     files::Stamp written;
     QString landed;
-    bool overtaken = false;
+    bool overtaken = false, stranded = false;
     int unreadable = 0;
     files::WriteGuard guard;
     guard.beforeRename = [&](files::Stamp* seen) {
@@ -322,10 +336,19 @@ Replaced replaceChecked(const QString& path, const std::vector<QByteArray>& part
     guard.written = &written;
     guard.overtaken = &overtaken;
     guard.landed = &landed;
-    const bool ok = files::writeAtomic(path, parts, guard);
+    guard.stranded = &stranded;
+    bool ok = files::writeAtomic(path, parts, guard);
     files::Failure why = files::lastFailure();
     if (!ok && unreadable) {
         files::noteUnreadable(path, unreadable);
+        return Replaced::Failed;
+    }
+    if (stranded) {
+        // Neither the program's file nor the one taken aside could be
+        // renamed in: the file stays under its aside name, which the next
+        // start puts back; the clerk is told where it is.
+        tellStranded(path, landed);
+        files::noteFailure(why);
         return Replaced::Failed;
     }
     if (!landed.isEmpty()) {
@@ -338,18 +361,26 @@ Replaced replaceChecked(const QString& path, const std::vector<QByteArray>& part
         QString kept = keepTakenOut(path, landed);
         if (kept.isEmpty()) {
             why = files::lastFailure();
-            if (ok && files::putBack(landed, path, ours) == files::Failure::None) {
+            QString other;
+            if (ok) files::putBack(landed, path, ours, &other);
+            if (!other.isEmpty()) {
+                // Yet another version, taken out by the put-back: kept too.
+                const QString also = keepTakenOut(path, other);
+                noteKept(path, also.isEmpty() ? other : also);
+                tellKeptDuringSave(path, also.isEmpty() ? other : also, Kept::OutsideOnly);
+            }
+            if (!QFileInfo::exists(landed)) {  // back in its place
                 files::noteFailure(why);
                 return Replaced::Failed;
             }
             kept = landed;
+            // The put-back takes the program's file out only to put the
+            // other in: where that did not happen, the save stands.
+            if (ok) ok = files::digestOfFile(path, &written) == ours;
         }
         noteKept(path, kept);
-        tellKeptDuringSave(path, kept, ok && kept != landed ? Kept::Outside : Kept::OutsideOnly);
-        if (ok && kept == landed) {
-            files::noteFailure(why);
-            return Replaced::Failed;
-        }
+        tellKeptDuringSave(path, kept, ok ? Kept::Outside : Kept::OutsideOnly);
+        if (!ok && why == files::Failure::None) why = files::Failure::ChangedOutside;
     }
     if (!ok) {
         files::noteFailure(why);
@@ -606,6 +637,21 @@ bool writeRegister(const QString& path, const QString& name, const std::vector<Q
     return false;
 }
 }  // namespace
+
+void restoreTakenAside(const QString& folder, bool alone) {
+    for (const files::TakenAside& t : files::takenAsideIn(folder)) {
+        // A version the writer held under its temporary name was marked
+        // read-only to keep it from the clean-up; it is a register file again.
+        QFile(t.file).setPermissions(QFile(t.file).permissions() | QFileDevice::WriteOwner | QFileDevice::WriteUser);
+        const QFileInfo reg(t.path);
+        if (fileutil::sameNames(reg.absolutePath(), reg.fileName()).isEmpty() &&
+            files::putInPlace(t.file, t.path) == files::Failure::None)
+            continue;
+        if (!alone) continue;
+        const QString kept = keepTakenOut(t.path, t.file);
+        noteKept(t.path, kept.isEmpty() ? t.file : kept);
+    }
+}
 
 void setAskAboutOutsideChanges(bool ask) { g_ask = ask; }
 

@@ -139,6 +139,16 @@ void forgetTablesToRead();
 // Forgets every remembered file and table to read (the state at start).
 void forgetDataFiles();
 
+// Puts back every register file in `folder` that a save took aside and did
+// not hand back (a save cut short between its two renames, a medium that
+// refused every name; files::takenAsideIn), under its own name where that
+// is empty. Where it is not, and no other program works on the folder
+// (`alone`), the file is kept beside under a 外部変更 name (or stays where
+// it is, where none can be made) and handed to the kept-file handler, for
+// the clerk to be told; beside another program it is left for a later
+// start, since it may be that program's save under way.
+void restoreTakenAside(const QString& folder, bool alone);
+
 // The names the files kept beside get, for `name` at `when` (for the
 // question and the tests): "<stem>_<tag>_<yyyyMMdd-HHmmss>.<ext>".
 QString besideName(const QString& name, const QString& tag, const QDateTime& when);

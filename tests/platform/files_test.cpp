@@ -318,60 +318,280 @@ TEST_F(Files, AnEditInPlaceAroundTheRenameIsNeverTakenForAnotherFile) {
     }
 }
 
-// Where the file system cannot exchange two files in one rename (exFAT and
-// network shares with a rename that refuses to replace, NFS with hard
-// links, FAT with neither), the file there is taken aside before the
-// program's is put in: a copy put in place after the check is taken out
-// whole and handed over to be kept (under a name no clean-up removes); one
-// renamed in during the last look (while the file taken aside is compared)
-// stays, and the program's file is not put in.
-TEST_F(Files, WithoutAnExchangeRenameNoFileLandingAtTheLastMomentsIsReplaced) {
+// The kinds of file system the writer meets: a local disk (an exchange
+// rename), exFAT and shares (a rename that refuses to replace), NFS (hard
+// links), FAT (the plain rename only).
+const files::Renames kEveryFileSystem[] = {files::Renames::Exchange, files::Renames::NoReplace, files::Renames::Link,
+                                           files::Renames::Plain};
+std::string nameOf(files::Renames r) {
+    switch (r) {
+        case files::Renames::Exchange: return "exchange";
+        case files::Renames::NoReplace: return "no-replace";
+        case files::Renames::Link: return "links only";
+        case files::Renames::Plain: return "plain rename only";
+    }
+    return "";
+}
+
+// Another computer's version renamed into the file's name at any moment of
+// the program's save, on every kind of file system, with stamps as a local
+// disk gives them and as a FAT stick through a driver does (no usable
+// stamps, and every rename giving the file a new time): the version is
+// never lost; it is in the file's place or handed over to be kept, and no
+// file is left under another name. Seen before the check, the save does not
+// happen; landed between the check and the rename, it is taken out and
+// handed over; landed in the empty name (a save without an exchange, after
+// the file there went aside), it stays and the save fails; landed once the
+// program's file is in (the last look, the gap of a hard link), the
+// program's file is not taken for the one there. The moments inside a
+// rename come only on the file systems that have them.
+TEST_F(Files, AVersionLandingAtAnyMomentOfTheSaveIsNeverLost) {
+    enum class Then { Refused, Handed, Overtaken };
+    struct Case {
+        files::Moment when;
+        Then then;
+    };
+    const Case cases[] = {
+        {files::Moment::BeforeCheck, Then::Refused},  {files::Moment::AfterCheck, Then::Handed},
+        {files::Moment::NameEmpty, Then::Refused},    {files::Moment::LookGap, Then::Handed},
+        {files::Moment::LinkGap, Then::Overtaken},    {files::Moment::LastLook, Then::Overtaken},
+        {files::Moment::AfterRename, Then::Overtaken},
+    };
     const QString path = dir.filePath("ZEMLO.ZMD");
-    const files::Digest oldContent = files::digestOf({"program's old"});
-    for (files::Renames renames : {files::Renames::NoReplace, files::Renames::Link, files::Renames::Plain}) {
-        for (files::Moment when : {files::Moment::AfterCheck, files::Moment::LastLook}) {
-            SCOPED_TRACE("renames " + std::to_string(int(renames)) + ", moment " + std::to_string(int(when)));
-            for (const QString& n : entries(dir.path())) QFile::remove(dir.filePath(n));
-            files::limitRenamesForTests(renames);
-            put(path, "program's old");
-            const files::Stamp checked = files::stampOf(path);
-            bool landed = false;
-            files::setMomentHookForTests([&](files::Moment m, const QString&) {
-                if (m != when || landed) return;
-                landed = true;
-                landOutside(path, "outside");
-            });
-            QString aside;
-            files::Stamp written;
-            files::WriteGuard guard = guardFor(path, checked);
-            guard.checkedContent = &oldContent;
-            guard.landed = &aside;
-            guard.written = &written;
-            const bool ok = files::writeAtomic(path, {"program's new"}, guard);
-            files::setMomentHookForTests({});
-            files::limitRenamesForTests(files::Renames::Exchange);
-            ASSERT_TRUE(landed);
-            if (when == files::Moment::AfterCheck) {
-                ASSERT_TRUE(ok);
-                EXPECT_EQ(get(path), QByteArray("program's new"));
-                EXPECT_TRUE(files::stampOf(path).sameFile(written));
-                ASSERT_TRUE(QFileInfo(aside).fileName().startsWith(QStringLiteral("ZEMLO.ZMD") + files::kAsideMark));
-                EXPECT_EQ(get(aside), QByteArray("outside"));
-                EXPECT_EQ(entries(dir.path()), (QStringList{"ZEMLO.ZMD", QFileInfo(aside).fileName()}));
-                // Never removed as a temporary; put back by putBack.
-                files::removeStaleTemporaries(dir.path());
-                EXPECT_EQ(get(aside), QByteArray("outside"));
-                EXPECT_EQ(files::putBack(aside, path, files::digestOf({"program's new"})), files::Failure::None);
-                EXPECT_EQ(get(path), QByteArray("outside"));
-            } else {
-                EXPECT_FALSE(ok);
-                EXPECT_EQ(files::lastFailure(), files::Failure::ChangedOutside);
-                EXPECT_EQ(get(path), QByteArray("outside"));
-                EXPECT_TRUE(aside.isEmpty());  // the file taken aside was the one checked
+    const QByteArray old = "program's old", ours = "program's new", theirs = "the outsider's";
+    const files::Digest oldContent = files::digestOf({old}), ourContent = files::digestOf({ours});
+    for (files::Renames renames : kEveryFileSystem) {
+        for (bool stick : {false, true}) {
+            for (const Case& c : cases) {
+                SCOPED_TRACE(nameOf(renames) + (stick ? ", a stick's stamps" : "") + ", moment " +
+                             std::to_string(int(c.when)));
+                for (const QString& n : entries(dir.path())) QFile::remove(dir.filePath(n));
+                files::distrustStampsForTests(stick);
+                files::renamesTouchForTests(stick);
+                files::limitRenamesForTests(renames);
+                put(path, old);
+                const files::Stamp checked = files::stampOf(path);
+                bool landed = false;
+                files::setMomentHookForTests([&](files::Moment m, const QString&) {
+                    if (m != c.when || landed) return;
+                    landed = true;
+                    landOutside(path, theirs);
+                });
+                QString aside;
+                files::Stamp written;
+                bool overtaken = false, stranded = false;
+                files::WriteGuard guard = guardFor(path, checked);
+                guard.checkedContent = &oldContent;
+                guard.writtenContent = &ourContent;
+                guard.landed = &aside;
+                guard.written = &written;
+                guard.overtaken = &overtaken;
+                guard.stranded = &stranded;
+                const bool ok = files::writeAtomic(path, {ours}, guard);
+                const files::Failure why = files::lastFailure();
+                const bool writtenInPlace = files::stampOf(path).sameFile(written);  // as the stick shows it
+                seams::resetAll();
+                EXPECT_FALSE(stranded);
+                if (!landed) {
+                    // That moment does not come on this file system: a quiet save.
+                    EXPECT_TRUE(ok);
+                    EXPECT_EQ(get(path), ours);
+                    EXPECT_TRUE(aside.isEmpty());
+                    EXPECT_FALSE(overtaken);
+                    EXPECT_EQ(entries(dir.path()), QStringList{"ZEMLO.ZMD"});
+                    continue;
+                }
+                ASSERT_TRUE(c.when != files::Moment::LinkGap || renames == files::Renames::Link);
+                switch (c.then) {
+                    case Then::Refused:
+                        EXPECT_FALSE(ok);
+                        EXPECT_EQ(why, files::Failure::ChangedOutside);
+                        EXPECT_EQ(get(path), theirs);
+                        EXPECT_TRUE(aside.isEmpty());
+                        EXPECT_EQ(entries(dir.path()), QStringList{"ZEMLO.ZMD"});
+                        break;
+                    case Then::Handed:
+                        ASSERT_TRUE(ok);
+                        EXPECT_EQ(get(path), ours);
+                        EXPECT_TRUE(writtenInPlace);
+                        EXPECT_FALSE(overtaken);
+                        ASSERT_TRUE(QFileInfo(aside).fileName().startsWith(QStringLiteral("ZEMLO.ZMD") + files::kAsideMark));
+                        EXPECT_EQ(get(aside), theirs);
+                        EXPECT_EQ(entries(dir.path()), (QStringList{"ZEMLO.ZMD", QFileInfo(aside).fileName()}));
+                        break;
+                    case Then::Overtaken:
+                        ASSERT_TRUE(ok);
+                        EXPECT_EQ(get(path), theirs);
+                        EXPECT_TRUE(overtaken);
+                        EXPECT_TRUE(aside.isEmpty());
+                        EXPECT_EQ(entries(dir.path()), QStringList{"ZEMLO.ZMD"});
+                        break;
+                }
             }
-            EXPECT_EQ(entries(dir.path()), QStringList{"ZEMLO.ZMD"});
         }
     }
+}
+
+// The version taken out is removed only once the folder that now names the
+// program's file has reached the medium: a stick pulled right then holds
+// one of the two under the register's name, never only a temporary.
+TEST_F(Files, TheVersionTakenOutIsRemovedOnlyAfterTheFolderIsSynced) {
+    const QString path = dir.filePath("ZEMLO.ZMD");
+    const files::Digest oldContent = files::digestOf({"program's old"});
+    for (files::Renames renames : kEveryFileSystem) {
+        SCOPED_TRACE(nameOf(renames));
+        for (const QString& n : entries(dir.path())) QFile::remove(dir.filePath(n));
+        files::limitRenamesForTests(renames);
+        put(path, "program's old");
+        int syncs = 0;
+        files::setMomentHookForTests([&](files::Moment m, const QString&) {
+            if (m != files::Moment::Synced || syncs++) return;
+            EXPECT_EQ(get(path), QByteArray("program's new"));
+            QStringList old;
+            for (const QString& n : entries(dir.path()))
+                if (get(dir.filePath(n)) == "program's old") old << n;
+            EXPECT_EQ(old.size(), 1) << "the old version is already gone at the first sync";
+        });
+        files::WriteGuard guard = guardFor(path, files::stampOf(path));
+        guard.checkedContent = &oldContent;
+        EXPECT_TRUE(files::writeAtomic(path, {"program's new"}, guard));
+        EXPECT_GE(syncs, 1);
+        files::setMomentHookForTests({});
+        EXPECT_EQ(entries(dir.path()), QStringList{"ZEMLO.ZMD"});
+    }
+}
+
+// A rename into the file's name refused (a failing medium, a share that
+// refuses access for a moment), however the file system says so: the save
+// fails with that reason and never takes the file there away. Where the
+// file taken aside cannot go back either, it stays under its aside name,
+// handed over as stranded; the start puts it back.
+TEST_F(Files, ARenameRefusedIntoTheNameNeverTakesTheFileAway) {
+    const QString path = dir.filePath("ZEMLO.ZMD");
+    const files::Digest oldContent = files::digestOf({"program's old"});
+    for (files::Renames renames : kEveryFileSystem) {
+        for (int err : {EIO, EACCES}) {
+            for (int refusals : {1, 2}) {
+                SCOPED_TRACE(nameOf(renames) + ", errno " + std::to_string(err) + ", refused " +
+                             std::to_string(refusals));
+                for (const QString& n : entries(dir.path())) QFile::remove(dir.filePath(n));
+                files::limitRenamesForTests(renames);
+                put(path, "program's old");
+                files::refuseRenamesIntoForTests("zemlo.zmd", err, refusals);
+                QString aside;
+                bool stranded = false;
+                files::WriteGuard guard = guardFor(path, files::stampOf(path));
+                guard.checkedContent = &oldContent;
+                guard.landed = &aside;
+                guard.stranded = &stranded;
+                EXPECT_FALSE(files::writeAtomic(path, {"program's new"}, guard));
+                EXPECT_EQ(files::lastFailure(), files::failureOf(err));
+                files::refuseRenamesIntoForTests(QString(), 0, 0);
+                // Only where the file went aside first can two refusals strand it.
+                if (refusals == 1 || renames == files::Renames::Exchange) {
+                    EXPECT_FALSE(stranded);
+                    EXPECT_TRUE(aside.isEmpty());
+                    EXPECT_EQ(get(path), QByteArray("program's old"));
+                    EXPECT_EQ(entries(dir.path()), QStringList{"ZEMLO.ZMD"});
+                } else {
+                    EXPECT_TRUE(stranded);
+                    ASSERT_FALSE(aside.isEmpty());
+                    EXPECT_EQ(get(aside), QByteArray("program's old"));
+                    EXPECT_EQ(entries(dir.path()), QStringList{QFileInfo(aside).fileName()});
+                    // Never a stale temporary; found and put back at start.
+                    EXPECT_EQ(files::removeStaleTemporaries(dir.path()), 0);
+                    const std::vector<files::TakenAside> taken = files::takenAsideIn(dir.path());
+                    ASSERT_EQ(taken.size(), 1u);
+                    EXPECT_EQ(taken[0].file, aside);
+                    EXPECT_EQ(taken[0].path, path);
+                    EXPECT_EQ(files::putInPlace(aside, path), files::Failure::None);
+                    EXPECT_EQ(get(path), QByteArray("program's old"));
+                }
+                files::limitRenamesForTests(files::Renames::Exchange);
+            }
+        }
+    }
+}
+
+// Putting a version back takes out only the program's file: a file of
+// another's found in its place instead is kept under an aside name (and the
+// version goes in); one renamed in while the name is empty stays, and so
+// does the version at its aside name.
+TEST_F(Files, APutBackRemovesOnlyTheProgramsFile) {
+    const QString path = dir.filePath("ZEMLO.ZMD"), aside = path + files::kAsideMark + QStringLiteral("Ab12Cd");
+    const QByteArray ours = "program's new";
+    enum class Other { None, InPlace, InTheEmptyName };
+    for (files::Renames renames : kEveryFileSystem) {
+        for (Other other : {Other::None, Other::InPlace, Other::InTheEmptyName}) {
+            SCOPED_TRACE(nameOf(renames) + ", case " + std::to_string(int(other)));
+            for (const QString& n : entries(dir.path())) QFile::remove(dir.filePath(n));
+            files::limitRenamesForTests(renames);
+            put(path, other == Other::InPlace ? QByteArray("a third one") : ours);
+            put(aside, "taken out");
+            bool landed = false;
+            files::setMomentHookForTests([&](files::Moment m, const QString&) {
+                if (other != Other::InTheEmptyName || m != files::Moment::NameEmpty || landed) return;
+                landed = true;
+                landOutside(path, "a third one");
+            });
+            QString taken;
+            const files::Failure f = files::putBack(aside, path, files::digestOf({ours}), &taken);
+            files::setMomentHookForTests({});
+            files::limitRenamesForTests(files::Renames::Exchange);
+            if (other == Other::None) {
+                EXPECT_EQ(f, files::Failure::None);
+                EXPECT_EQ(get(path), QByteArray("taken out"));
+                EXPECT_EQ(entries(dir.path()), QStringList{"ZEMLO.ZMD"});
+            } else if (other == Other::InPlace) {
+                EXPECT_EQ(f, files::Failure::ChangedOutside);
+                EXPECT_EQ(get(path), QByteArray("taken out"));
+                ASSERT_FALSE(taken.isEmpty());
+                EXPECT_EQ(get(taken), QByteArray("a third one"));
+                EXPECT_EQ(entries(dir.path()), (QStringList{"ZEMLO.ZMD", QFileInfo(taken).fileName()}));
+            } else if (landed) {
+                EXPECT_EQ(f, files::Failure::ChangedOutside);
+                EXPECT_EQ(get(path), QByteArray("a third one"));
+                EXPECT_EQ(get(aside), QByteArray("taken out"));
+                EXPECT_EQ(entries(dir.path()), (QStringList{"ZEMLO.ZMD", QFileInfo(aside).fileName()}));
+            } else {
+                // An exchange leaves the name empty at no moment.
+                EXPECT_EQ(renames, files::Renames::Exchange);
+                EXPECT_EQ(f, files::Failure::None);
+            }
+        }
+    }
+}
+
+// With an exchange rename on a full medium, a version that landed between
+// the check and the rename goes back in its place; a second one landing
+// during the last look comes out of the exchange back and is kept where it
+// is, marked, never left to the clean-up at start.
+TEST_F(Files, OnAFullMediumASecondVersionLandingIsNeverLeftToTheCleanUp) {
+    const QString path = dir.filePath("ZEMLO.ZMD");
+    const files::Digest oldContent = files::digestOf({"program's old"});
+    put(path, "program's old");
+    files::setMomentHookForTests([&](files::Moment m, const QString&) {
+        if (m == files::Moment::AfterCheck) landOutside(path, "first outside");
+        if (m != files::Moment::LastLook) return;
+        files::noNewNamesForTests(true);
+        landOutside(path, "second outside");
+    });
+    QString aside;
+    files::WriteGuard guard = guardFor(path, files::stampOf(path));
+    guard.checkedContent = &oldContent;
+    guard.landed = &aside;
+    EXPECT_FALSE(files::writeAtomic(path, {"program's new"}, guard));
+    EXPECT_EQ(files::lastFailure(), files::Failure::DiskFull);
+    seams::resetAll();
+    EXPECT_EQ(get(path), QByteArray("first outside"));
+    ASSERT_FALSE(aside.isEmpty());
+    EXPECT_EQ(get(aside), QByteArray("second outside"));
+    EXPECT_EQ(files::removeStaleTemporaries(dir.path()), 0);
+    EXPECT_EQ(get(aside), QByteArray("second outside"));
+    const std::vector<files::TakenAside> taken = files::takenAsideIn(dir.path());
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_EQ(taken[0].file, aside);
+    EXPECT_EQ(taken[0].path, path);
 }
 
 // A version taken out during the save that can be held under no name (a
@@ -469,23 +689,32 @@ TEST_F(Files, StampsAreTrustedOnALocalDiskOnly) {
     EXPECT_EQ(s.modified % 2000000000, 0);
 }
 
-// A file a save took aside is never removed: put back where its name is
-// free (a save cut short before the program's file was put in), left where
-// it is otherwise.
+// The clean-up at start removes the writer's own temporaries and those a
+// rotating copy (Qt's file copy) left, nothing else: a file a save took
+// aside, or a temporary marked as holding another's version, is listed for
+// the start to put back or name.
 TEST_F(Files, RemovesOnlyItsOwnStaleTemporaries) {
-    const QStringList own = {"ZEMLO.ZMD.zemlo2~a8K2xQ", "ETC.ZMD.zemlo2~000000", "ZEMLO2.SEW.zemlo2~Zz9Zz9"};
+    const QStringList own = {"ZEMLO.ZMD.zemlo2~a8K2xQ", "ETC.ZMD.zemlo2~000000", "ZEMLO2.SEW.zemlo2~Zz9Zz9",
+                             "qt_temp.Ab3dE9"};
     const QStringList others = {"ZEMLO.ZMD",        "ZEMLO.ZMD.backup",       "ZEMLO.ZMD.zemlo2~a8K2x",
-                                "ZEMLO.ZMD.zemlo2~a8K2xQ7", "ZEMLO.ZMD.zemlo2~a8K-xQ", "memo.txt",
+                                "ZEMLO.ZMD.zemlo2~a8K2xQ7", "ZEMLO.ZMD.zemlo2~a8K-xQ", "memo.txt", "qt_temp.txt",
                                 "ZEMLO.ZMD.zemlo2-aside~b7Hq2Z"};
     for (const QString& n : own + others) put(dir.filePath(n), "x");
-    put(dir.filePath("KUBUN.ZMD.zemlo2-aside~Qx2K8a"), "the master taken aside");
-    EXPECT_EQ(files::removeStaleTemporaries(dir.path()), 3);
+    put(dir.filePath("KUBUN.ZMD.zemlo2~Qx2K8a"), "another's version, marked");
+    ::chmod(QFile::encodeName(dir.filePath("KUBUN.ZMD.zemlo2~Qx2K8a")).constData(), 0444);
+    EXPECT_EQ(files::removeStaleTemporaries(dir.path()), 4);
     QStringList left = others;
-    left << "KUBUN.ZMD";
+    left << "KUBUN.ZMD.zemlo2~Qx2K8a";
     left.sort();
     EXPECT_EQ(entries(dir.path()), left);
-    EXPECT_EQ(get(dir.filePath("KUBUN.ZMD")), QByteArray("the master taken aside"));
+    const std::vector<files::TakenAside> taken = files::takenAsideIn(dir.path());
+    ASSERT_EQ(taken.size(), 2u);
+    EXPECT_EQ(taken[0].file, dir.filePath("KUBUN.ZMD.zemlo2~Qx2K8a"));
+    EXPECT_EQ(taken[0].path, dir.filePath("KUBUN.ZMD"));
+    EXPECT_EQ(taken[1].file, dir.filePath("ZEMLO.ZMD.zemlo2-aside~b7Hq2Z"));
+    EXPECT_EQ(taken[1].path, dir.filePath("ZEMLO.ZMD"));
     EXPECT_EQ(files::removeStaleTemporaries(QString()), 0);
+    EXPECT_TRUE(files::takenAsideIn(QString()).empty());
 }
 
 }  // namespace

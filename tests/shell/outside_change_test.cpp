@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "category/category_change.h"
@@ -364,10 +365,16 @@ TEST_F(OutsideChange, AnEditInPlaceOrOnAShareLandingDuringTheSaveLosesNoVersion)
          false, Then::ToldAtOnceKeptOutside},
         {"just before the rename, its old time put back, no exchange rename nor usable stamps",
          files::Moment::AfterCheck, Outside::RestoredOldTime, R::NoReplace, true, Then::ToldAtOnceKeptOutside},
-        {"a copy renamed in during the last look, no exchange rename", files::Moment::LastLook, Outside::CopiedIn,
-         R::NoReplace, false, Then::Asked},
-        {"a copy renamed in during the last look, plain rename only, no usable stamps", files::Moment::LastLook,
+        {"a copy renamed in while the name is empty, no exchange rename", files::Moment::NameEmpty,
+         Outside::CopiedIn, R::NoReplace, false, Then::Asked},
+        {"a copy renamed in while the name is empty, plain rename only, no usable stamps", files::Moment::NameEmpty,
          Outside::CopiedIn, R::Plain, true, Then::Asked},
+        {"a copy at the last look, over the program's file just put in, hard links only", files::Moment::LastLook,
+         Outside::CopiedIn, R::Link, false, Then::ToldAtOnceKeptOwn},
+        {"a copy between the hard link and the removal of the old name", files::Moment::LinkGap, Outside::CopiedIn,
+         R::Link, false, Then::ToldAtOnceKeptOwn},
+        {"a copy just before the look at the aside name, plain rename only, no usable stamps",
+         files::Moment::LookGap, Outside::CopiedIn, R::Plain, true, Then::ToldAtOnceKeptOutside},
     };
     for (const RegisterFile& f : kFiles) {
         for (const Case& c : cases) {
@@ -430,8 +437,6 @@ TEST_F(OutsideChange, AVersionTakenOutThatCannotBeKeptGoesBackAndTheSaveFails) {
         {"exchange rename", files::Renames::Exchange, files::Moment::AfterCheck},
         {"exchange rename, full once it is held aside", files::Renames::Exchange, files::Moment::AfterRename},
         {"no exchange rename, full before the file is taken aside", files::Renames::NoReplace, files::Moment::AfterCheck},
-        {"no exchange rename, full once it is taken aside", files::Renames::NoReplace, files::Moment::LastLook},
-        {"plain rename only, full once it is taken aside", files::Renames::Plain, files::Moment::LastLook},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -467,6 +472,142 @@ TEST_F(OutsideChange, AVersionTakenOutThatCannotBeKeptGoesBackAndTheSaveFails) {
         EXPECT_TRUE(refused[1].empty());
         store::setRefusedHandler({});
         msg.clear();
+    }
+}
+
+// Without an exchange rename, a version taken aside that no name can be
+// made for once the program's file is in (the stick full just then) cannot
+// go back either, for the program's file cannot be taken out: the save
+// stands, the version stays under its aside name, which no clean-up
+// removes, and the clerk is told that name at once. The next start alone
+// on the folder gives it a kept name and names it.
+TEST_F(OutsideChange, WithoutAnExchangeAVersionNoNameCanBeMadeForStaysUnderItsAsideName) {
+    const RegisterFile& f = kFiles[3];  // ETC.ZMD
+    for (files::Renames renames : {files::Renames::NoReplace, files::Renames::Link, files::Renames::Plain}) {
+        SCOPED_TRACE(int(renames));
+        const QByteArray outside = bytesOf(f, 9), ours = bytesOf(f, 2);
+        clearData();
+        f.save(1);
+        files::limitRenamesForTests(renames);
+        files::setMomentHookForTests([&](files::Moment m, const QString& target) {
+            if (target != path(f)) return;
+            if (m == files::Moment::AfterCheck) changeOutside(path(f), outside, Outside::CopiedIn);
+            if (m == files::Moment::LastLook) files::noNewNamesForTests(true);
+        });
+        msg.expect(QStringLiteral("項目データ（ETC.ZMD）は、保存と同時に"));
+        EXPECT_TRUE(store::writeFile(DATA_DIR, QString::fromUtf8(f.name), ours));
+        files::setMomentHookForTests({});
+        files::noNewNamesForTests(false);
+        files::limitRenamesForTests(files::Renames::Exchange);
+        ASSERT_TRUE(msg.done());
+        EXPECT_EQ(readBytes(path(f)), ours);
+        const QStringList aside = QDir(DATA_DIR).entryList(QDir::Files).filter(QLatin1String(files::kAsideMark));
+        ASSERT_EQ(aside.size(), 1);
+        EXPECT_EQ(readBytes(dataPath(aside[0])), outside);
+        EXPECT_TRUE(msg.lastBox().text.contains(aside[0]));
+        ASSERT_EQ(kept_.size(), 1);
+        EXPECT_TRUE(kept_[0].startsWith(QStringLiteral("ETC.ZMD → ") + aside[0]));
+
+        // Saved quietly from now on.
+        EXPECT_TRUE(store::writeFile(DATA_DIR, QString::fromUtf8(f.name), bytesOf(f, 3)));
+        EXPECT_EQ(msg.boxCount(), 1);
+
+        // The next start, alone on the folder.
+        kept_.clear();
+        store::restoreTakenAside(DATA_DIR, true);
+        EXPECT_EQ(readBytes(path(f)), bytesOf(f, 3));
+        EXPECT_EQ(readBytes(beside(f, "外部変更")), outside);
+        ASSERT_EQ(kept_.size(), 1);
+        EXPECT_TRUE(kept_[0].startsWith(QStringLiteral("ETC.ZMD → ") + QFileInfo(beside(f, "外部変更")).fileName()));
+        EXPECT_EQ(QDir(DATA_DIR).entryList(QDir::Files).filter(QStringLiteral("ETC")),
+                  (QStringList{"ETC.ZMD", QFileInfo(beside(f, "外部変更")).fileName()}));
+        msg.clear();
+    }
+}
+
+// A save that nobody else interferes with says nothing and keeps nothing,
+// on every kind of file system, also on a stick whose driver gives every
+// file the time of its rename and whose stamps cannot be trusted: every
+// register file, saved again and again, read and saved again.
+TEST_F(OutsideChange, ASaveNobodyElseTouchesIsQuietOnEveryMedium) {
+    for (files::Renames renames :
+         {files::Renames::Exchange, files::Renames::NoReplace, files::Renames::Link, files::Renames::Plain}) {
+        for (bool stick : {false, true}) {
+            for (const RegisterFile& f : kFiles) {
+                SCOPED_TRACE(std::string(f.name) + ", renames " + std::to_string(int(renames)) +
+                             (stick ? ", a stick through a driver" : ""));
+                const QByteArray last = bytesOf(f, 5);
+                clearData();
+                files::limitRenamesForTests(renames);
+                files::distrustStampsForTests(stick);
+                files::renamesTouchForTests(stick);
+                for (int v = 1; v <= 4; ++v) f.save(v);
+                f.load();
+                f.save(5);
+                files::limitRenamesForTests(files::Renames::Exchange);
+                files::distrustStampsForTests(false);
+                files::renamesTouchForTests(false);
+                EXPECT_EQ(msg.boxCount(), 0);
+                EXPECT_TRUE(kept_.isEmpty());
+                EXPECT_EQ(readBytes(path(f)), last);
+                // The file, and the rotating copies its loader makes.
+                const QStringList left = QDir(DATA_DIR).entryList(QDir::Files).filter(
+                    QRegularExpression(QStringLiteral("^(?!.*\\.BA\\d$)")));
+                EXPECT_EQ(left, QStringList{QString::fromUtf8(f.name)});
+                EXPECT_EQ(TABLES_TO_READ, 0u);
+            }
+        }
+    }
+}
+
+// A rename into the register file's name refused twice in a row (a failing
+// medium, a share that refuses access for a moment): neither the program's
+// file nor the one taken aside can go in. The file stays under its aside
+// name, the clerk is told that name and that the next start puts it back;
+// the program's version is owed (handed to the refused handler). A start,
+// also one beside another program, puts it back before anything is read;
+// the next save asks nothing.
+TEST_F(OutsideChange, BothRenamesIntoTheNameRefusedLeaveTheFileForTheNextStart) {
+    const RegisterFile& f = kFiles[3];  // ETC.ZMD
+    for (files::Renames renames : {files::Renames::NoReplace, files::Renames::Link, files::Renames::Plain}) {
+        for (int err : {EIO, EACCES}) {
+            SCOPED_TRACE(std::to_string(int(renames)) + ", errno " + std::to_string(err));
+            const QByteArray first = bytesOf(f, 1), ours = bytesOf(f, 2);
+            clearData();
+            f.save(1);
+            std::vector<std::vector<QByteArray>> refused;
+            store::setRefusedHandler(
+                [&](const QString&, const std::vector<QByteArray>& parts) { refused.push_back(parts); });
+            files::limitRenamesForTests(renames);
+            files::refuseRenamesIntoForTests(QString::fromUtf8(f.name), err, 2);
+            msg.expect(QStringLiteral("項目データ（ETC.ZMD）を保存できず、フォルダにあったファイルも元の名前に戻せませんでした。"));
+            EXPECT_FALSE(store::writeFile(DATA_DIR, QString::fromUtf8(f.name), ours));
+            EXPECT_EQ(files::lastFailure(), files::failureOf(err));
+            files::refuseRenamesIntoForTests(QString(), 0, 0);
+            files::limitRenamesForTests(files::Renames::Exchange);
+            ASSERT_TRUE(msg.done());
+            EXPECT_FALSE(QFileInfo::exists(path(f)));
+            const QStringList aside = QDir(DATA_DIR).entryList(QDir::Files);
+            ASSERT_EQ(aside.size(), 1);
+            EXPECT_TRUE(aside[0].startsWith(QStringLiteral("ETC.ZMD") + files::kAsideMark));
+            EXPECT_EQ(readBytes(dataPath(aside[0])), first);
+            EXPECT_TRUE(msg.lastBox().text.contains(aside[0]));
+            ASSERT_EQ(refused.size(), 1u);
+            EXPECT_EQ(refused[0], std::vector<QByteArray>{ours});
+            EXPECT_TRUE(kept_.isEmpty());
+
+            // The next start, beside another program: the file is back.
+            store::forgetDataFiles();
+            store::restoreTakenAside(DATA_DIR, false);
+            EXPECT_EQ(QDir(DATA_DIR).entryList(QDir::Files), QStringList{"ETC.ZMD"});
+            EXPECT_EQ(readBytes(path(f)), first);
+            f.load();
+            EXPECT_TRUE(store::writeFile(DATA_DIR, QString::fromUtf8(f.name), ours));
+            EXPECT_EQ(readBytes(path(f)), ours);
+            EXPECT_EQ(msg.boxCount(), 1);
+            store::setRefusedHandler({});
+            msg.clear();
+        }
     }
 }
 
@@ -946,6 +1087,49 @@ TEST_F(OutsideChangeRunning, AtTheEndTheFileOnDiskStaysAndTheNextStartSaysWhereT
     EXPECT_TRUE(reg::GetSetting(REG_APP, QStringLiteral("FORM"), QStringLiteral("KEPT")).isEmpty());
 }
 
+
+// A save killed between its two renames on a share (the register taken
+// aside, the program's file not yet in), then a start beside another
+// program, the clerk going on at the lock question: the register is back
+// under its own name before anything is read, and the list holds every
+// item; the other program's temporary file is left alone.
+TEST_F(OutsideChangeRunning, ASaveKilledBetweenItsRenamesHidesNoRegisterFromAStartBesideAnother) {
+    writeRegister(22);
+    const QString items = dataPath("ZEMLO.ZMD");
+    const QByteArray bytes = readBytes(items);
+    QByteArray read;
+    ASSERT_TRUE(store::readWhole(items, &read, true));
+    struct Killed {};
+    files::limitRenamesForTests(files::Renames::NoReplace);
+    files::setMomentHookForTests([&](files::Moment m, const QString& target) {
+        if (m == files::Moment::NameEmpty && target == items) throw Killed{};
+    });
+    EXPECT_THROW(store::writeFile(DATA_DIR, QStringLiteral("ZEMLO.ZMD"), bytes + "\"x\"\r\n"), Killed);
+    files::setMomentHookForTests({});
+    files::limitRenamesForTests(files::Renames::Exchange);
+    ASSERT_FALSE(QFileInfo::exists(items));
+    ASSERT_EQ(QDir(DATA_DIR).entryList(QDir::Files).filter(QLatin1String(files::kAsideMark)).size(), 1);
+    const QStringList temporaries = QDir(DATA_DIR).entryList(QDir::Files).filter(QLatin1String(files::kTempMark));
+    ASSERT_EQ(temporaries.size(), 1);
+
+    // Another computer's program works on the folder.
+    {
+        QFile lock(dataPath("ZEMLO2-Jimu0001.LCK"));
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+        lock.write(QStringLiteral("ゼムロ２ 使用中\r\ncomputer=JIMU-PC\r\nuser=tanaka\r\nsince=2026-12-12T08:30:00\r\n"
+                                  "pid=4242\r\nstart=1\r\nboot=b\r\nmachine=other-machine\r\ntoken=jimu-run\r\n")
+                       .toUtf8());
+    }
+    resetAsAtStart();
+    msg.expect(QStringLiteral("ゼムロ２は複数実行しないでください、実行を中止しますか？"), ui::vbNo);
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(msg.done());
+    EXPECT_TRUE(w->dataShown());
+    EXPECT_EQ(ZEMLO_COUNT, 22);
+    EXPECT_EQ(readBytes(items), bytes);
+    EXPECT_TRUE(QDir(DATA_DIR).entryList(QDir::Files).filter(QLatin1String(files::kAsideMark)).isEmpty());
+    EXPECT_EQ(QDir(DATA_DIR).entryList(QDir::Files).filter(QLatin1String(files::kTempMark)), temporaries);
+}
 
 // A data-folder switch: every table is read from the new folder or emptied
 // and marked not read; no table of the old folder reaches the new one.
