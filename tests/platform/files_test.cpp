@@ -515,19 +515,22 @@ TEST_F(Files, ARenameRefusedIntoTheNameNeverTakesTheFileAway) {
 
 // Putting a version back takes out only the program's file: a file of
 // another's found in its place instead is kept under an aside name (and the
-// version goes in); one renamed in while the name is empty stays, and so
-// does the version at its aside name.
+// version goes in), also where neither can then be renamed into the name;
+// one renamed in while the name is empty stays, and so does the version at
+// its aside name.
 TEST_F(Files, APutBackRemovesOnlyTheProgramsFile) {
     const QString path = dir.filePath("ZEMLO.ZMD"), aside = path + files::kAsideMark + QStringLiteral("Ab12Cd");
     const QByteArray ours = "program's new";
-    enum class Other { None, InPlace, InTheEmptyName };
+    enum class Other { None, InPlace, InPlaceBothRefused, InTheEmptyName };
     for (files::Renames renames : kEveryFileSystem) {
-        for (Other other : {Other::None, Other::InPlace, Other::InTheEmptyName}) {
+        for (Other other : {Other::None, Other::InPlace, Other::InPlaceBothRefused, Other::InTheEmptyName}) {
             SCOPED_TRACE(nameOf(renames) + ", case " + std::to_string(int(other)));
             for (const QString& n : entries(dir.path())) QFile::remove(dir.filePath(n));
             files::limitRenamesForTests(renames);
-            put(path, other == Other::InPlace ? QByteArray("a third one") : ours);
+            const bool third = other == Other::InPlace || other == Other::InPlaceBothRefused;
+            put(path, third ? QByteArray("a third one") : ours);
             put(aside, "taken out");
+            if (other == Other::InPlaceBothRefused) files::refuseRenamesIntoForTests("ZEMLO.ZMD", EIO, 2);
             bool landed = false;
             files::setMomentHookForTests([&](files::Moment m, const QString&) {
                 if (other != Other::InTheEmptyName || m != files::Moment::NameEmpty || landed) return;
@@ -536,8 +539,11 @@ TEST_F(Files, APutBackRemovesOnlyTheProgramsFile) {
             });
             QString taken;
             const files::Failure f = files::putBack(aside, path, files::digestOf({ours}), &taken);
-            files::setMomentHookForTests({});
-            files::limitRenamesForTests(files::Renames::Exchange);
+            seams::resetAll();
+            // Every version is somewhere, and nothing else is left.
+            QStringList versions;
+            for (const QString& n : entries(dir.path())) versions << QString::fromLatin1(get(dir.filePath(n)));
+            versions.sort();
             if (other == Other::None) {
                 EXPECT_EQ(f, files::Failure::None);
                 EXPECT_EQ(get(path), QByteArray("taken out"));
@@ -548,6 +554,11 @@ TEST_F(Files, APutBackRemovesOnlyTheProgramsFile) {
                 ASSERT_FALSE(taken.isEmpty());
                 EXPECT_EQ(get(taken), QByteArray("a third one"));
                 EXPECT_EQ(entries(dir.path()), (QStringList{"ZEMLO.ZMD", QFileInfo(taken).fileName()}));
+            } else if (other == Other::InPlaceBothRefused) {
+                EXPECT_EQ(f, files::Failure::Medium);
+                EXPECT_EQ(get(aside), QByteArray("taken out"));
+                EXPECT_EQ(versions, (QStringList{"a third one", "taken out"}));
+                if (!taken.isEmpty()) EXPECT_EQ(get(taken), QByteArray("a third one"));
             } else if (landed) {
                 EXPECT_EQ(f, files::Failure::ChangedOutside);
                 EXPECT_EQ(get(path), QByteArray("a third one"));

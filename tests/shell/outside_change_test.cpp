@@ -126,6 +126,7 @@ protected:
     }
     void TearDown() override {
         store::setKeptHandler({});
+        store::setRefusedHandler({});
         ::chmod(QFile::encodeName(DATA_DIR).constData(), 0755);
         StartFixture::TearDown();
     }
@@ -521,6 +522,108 @@ TEST_F(OutsideChange, WithoutAnExchangeAVersionNoNameCanBeMadeForStaysUnderItsAs
         EXPECT_TRUE(kept_[0].startsWith(QStringLiteral("ETC.ZMD → ") + QFileInfo(beside(f, "外部変更")).fileName()));
         EXPECT_EQ(QDir(DATA_DIR).entryList(QDir::Files).filter(QStringLiteral("ETC")),
                   (QStringList{"ETC.ZMD", QFileInfo(beside(f, "外部変更")).fileName()}));
+        msg.clear();
+    }
+}
+
+// With an exchange rename on a stick that fills up just then: a version
+// landed between the check and the rename goes back in its place, and a
+// second one landing during the last look comes out of the exchange back.
+// That one is kept where it is (its name held from the clean-up at start)
+// and the clerk is told; the save is not reported as done, and the
+// program's version is owed. The next start alone on the folder gives it a
+// kept name and names it.
+TEST_F(OutsideChange, ASecondVersionLandingOnAFullStickIsKeptAndTheSaveIsNotDone) {
+    const RegisterFile& f = kFiles[3];  // ETC.ZMD
+    const QByteArray first = bytesOf(f, 8), second = bytesOf(f, 9), ours = bytesOf(f, 2);
+    clearData();
+    f.save(1);
+    std::vector<std::vector<QByteArray>> refused;
+    store::setRefusedHandler([&](const QString&, const std::vector<QByteArray>& parts) { refused.push_back(parts); });
+    files::setMomentHookForTests([&](files::Moment m, const QString& target) {
+        if (target != path(f)) return;
+        if (m == files::Moment::AfterCheck) changeOutside(path(f), first, Outside::CopiedIn);
+        if (m != files::Moment::LastLook) return;
+        files::noNewNamesForTests(true);
+        changeOutside(path(f), second, Outside::CopiedIn);
+    });
+    msg.expect(QStringLiteral("項目データ（ETC.ZMD）は、保存と同時に"));
+    EXPECT_FALSE(store::writeFile(DATA_DIR, QString::fromUtf8(f.name), ours));
+    files::setMomentHookForTests({});
+    files::noNewNamesForTests(false);
+    ASSERT_TRUE(msg.done());
+    EXPECT_TRUE(msg.lastBox().text.contains(QStringLiteral("このプログラムでの内容は、まだ保存していません。")));
+    EXPECT_EQ(readBytes(path(f)), first);
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0], std::vector<QByteArray>{ours});
+    ASSERT_EQ(kept_.size(), 1);
+    const QString held = dataPath(kept_[0].section(QStringLiteral(" → "), 1).section(QStringLiteral("（"), 0, 0));
+    EXPECT_EQ(readBytes(held), second);
+    EXPECT_TRUE(msg.lastBox().text.contains(QFileInfo(held).fileName()));
+
+    // The next start, alone on the folder: never removed; kept and named.
+    kept_.clear();
+    files::removeStaleTemporaries(DATA_DIR);
+    store::restoreTakenAside(DATA_DIR, true);
+    EXPECT_EQ(readBytes(beside(f, "外部変更")), second);
+    ASSERT_EQ(kept_.size(), 1);
+    EXPECT_TRUE(kept_[0].startsWith(QStringLiteral("ETC.ZMD → ") + QFileInfo(beside(f, "外部変更")).fileName()));
+    EXPECT_EQ(QDir(DATA_DIR).entryList(QDir::Files).filter(QStringLiteral("ETC")),
+              (QStringList{"ETC.ZMD", QFileInfo(beside(f, "外部変更")).fileName()}));
+    store::setRefusedHandler({});
+}
+
+// A version taken aside that can be kept under no name (every kept name
+// taken) goes back in its place by the put-back. Where the medium refuses
+// it that rename, the program's file taken out for it goes back and the
+// save stands, the version staying under its aside name, told to the clerk.
+// Where it refuses that too, neither is in place: the save is not reported
+// as done (the program's version is owed), the version stays under its
+// aside name, told to the clerk, and the next start puts it back.
+TEST_F(OutsideChange, AVersionThatCannotGoBackIsNeverReportedAsSaved) {
+    const RegisterFile& f = kFiles[3];  // ETC.ZMD
+    const QByteArray outside = bytesOf(f, 9), ours = bytesOf(f, 2);
+    for (int refusals : {1, 2}) {
+        SCOPED_TRACE(refusals);
+        clearData();
+        const QString first = beside(f, "外部変更");
+        writeBytes(first, "taken");
+        for (int n = 2; n < 1000; ++n)
+            writeBytes(first.left(first.size() - 4) + QLatin1Char('_') + QString::number(n) + QStringLiteral(".ZMD"),
+                       "taken");
+        for (int n = 1; n < 100; ++n)
+            writeBytes(path(f) + QStringLiteral(".outside") + (n > 1 ? QString::number(n) : QString()), "taken");
+        f.save(1);
+        files::limitRenamesForTests(files::Renames::NoReplace);
+        files::setMomentHookForTests([&](files::Moment m, const QString& target) {
+            if (target != path(f)) return;
+            if (m == files::Moment::AfterCheck) changeOutside(path(f), outside, Outside::CopiedIn);
+            if (m == files::Moment::LastLook) files::refuseRenamesIntoForTests(QString::fromUtf8(f.name), EIO, refusals);
+        });
+        std::vector<std::vector<QByteArray>> refused;
+        store::setRefusedHandler(
+            [&](const QString&, const std::vector<QByteArray>& parts) { refused.push_back(parts); });
+        msg.expect(refusals == 1 ? QStringLiteral("このプログラムでの内容で置き換えました。")
+                                 : QStringLiteral("このプログラムでの内容は、まだ保存していません。"));
+        EXPECT_EQ(store::writeFile(DATA_DIR, QString::fromUtf8(f.name), ours), refusals == 1);
+        files::setMomentHookForTests({});
+        files::refuseRenamesIntoForTests(QString(), 0, 0);
+        files::limitRenamesForTests(files::Renames::Exchange);
+        ASSERT_TRUE(msg.done());
+        ASSERT_EQ(refused.size(), 1u);
+        EXPECT_EQ(refused[0], refusals == 1 ? std::vector<QByteArray>{} : std::vector<QByteArray>{ours});
+        const QStringList aside = QDir(DATA_DIR).entryList(QDir::Files).filter(QLatin1String(files::kAsideMark));
+        ASSERT_EQ(aside.size(), 1);
+        EXPECT_EQ(readBytes(dataPath(aside[0])), outside);
+        EXPECT_TRUE(msg.lastBox().text.contains(aside[0]));
+        if (refusals == 1) {
+            EXPECT_EQ(readBytes(path(f)), ours);
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(path(f)));
+            store::restoreTakenAside(DATA_DIR, false);
+            EXPECT_EQ(readBytes(path(f)), outside);
+        }
+        store::setRefusedHandler({});
         msg.clear();
     }
 }
