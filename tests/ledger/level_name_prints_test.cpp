@@ -67,11 +67,13 @@ public:
         for (qint32 i = 0; i < KUBUN_COUNT; ++i) KUBUN_DATA[size_t(i)].PRT_MARK = 1;
         PRT_KIND = kind;
     }
-    // The category-list dialog of the category master: the category 教材.
-    static void printCategoryList() {
-        FORM_KIND = 5;
-        gui::whenShown<KUBUN_PRT>([](KUBUN_PRT* d) {
+    // The category-list dialog of the window of `kind`: the category 教材,
+    // every subject chosen when `bySubject`.
+    static void printCategoryList(qint16 kind, bool bySubject) {
+        FORM_KIND = kind;
+        gui::whenShown<KUBUN_PRT>([bySubject](KUBUN_PRT* d) {
             gui::choose(d->KUBUN, QStringLiteral("教材"));
+            if (bySubject) gui::click(d->B_ALL);
             gui::click(d->B_PRT);
             gui::click(d->B_ESC);
         });
@@ -148,7 +150,18 @@ const LevelPrint kPrints[] = {
      },
      {{90, 4.5, 12}, {90, 9.5, 12}},
      {true, true}},
-    {"CategoryList", [](F&) { F::printCategoryList(); }, {{53, 26, 10}, {96, 26, 10}}, {true, true}},
+    {"CategoryList", [](F&) { F::printCategoryList(5, false); }, {{53, 26, 10}, {96, 26, 10}}, {true, true}},
+    {"FunctionClassList",
+     [](F&) {
+         for (qint32 i = 0; i < KUBUN_COUNT; ++i) KUBUN_INDEX[size_t(i)] = i;
+         KUBUN_INDEX_COUNT = KUBUN_COUNT;
+         F::printCategoryList(10, true);
+     },
+     {{53, 26, 10}, {96, 26, 10}},
+     {true, true}},
+    // The item totals' breakdown (内訳一覧表).
+    {"ItemTotalsBreakdown", [](F&) { EXPECT_EQ(NOTEL_LIST_PRT(QStringLiteral("教材")), 1); },
+     {{53, 26, 10}, {96, 26, 10}}, {true, true}},
     {"PurchaseRecord", [](F&) { F::printPurchaseRecord(); }, {{65, 21, 10, true}, {105, 21, 10, true}},
      {true, true}},
     {"SubjectTotals", [](F& f) { f.printSubjectTotals(); }, {{20, 17, 10}, {}}, {true, true}},
@@ -229,8 +242,7 @@ TEST_P(LevelNameLengths, EveryPageKeepsTheLevelNamesInTheirRoom) {
     ASSERT_EQ(rec->documents.size(), 1u);
     const prn::Document& doc = rec->last();
     ASSERT_FALSE(doc.pages.empty());
-    if (names.length == 10 || std::string(print.name) == "Ledger" || std::string(print.name) == "ItemList")
-        renderPrint(doc, QStringLiteral("level_names_%1_%2").arg(QString::fromLatin1(print.name)).arg(names.length), 150);
+    if (names.length == 20) renderPrint(doc, QStringLiteral("level_names_%1_%2").arg(QString::fromLatin1(print.name)).arg(names.length), 150);
 
     const QStringList levels = onlyFirstLevel(print) ? QStringList{names.subject}
                                                      : QStringList{names.subject, names.classification};
