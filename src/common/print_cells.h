@@ -131,7 +131,7 @@ void PRT_HEAD_AT(const PRT_ROOM& room, double x, double y, const QString& text, 
 // after it (PRT_HEAD_TEXT on one line). The size in force is left as it was.
 // Returns where the printed line begins and ends across.
 std::pair<double, double> PRT_TEXT_UPTO(double x, double y, const QString& text, double end, double lowest,
-                   const QString& kept = QString());
+                                        const QString& kept = QString());
 
 // A name at the foot of a page (the school name) on the line at y in the
 // font in force, ending at `right` and never left of `left`: PRT_HEAD_TEXT
