@@ -63,8 +63,8 @@ void KUBUN_LIST_HEAD_PRT(const QString& title) {
     p.FontSize = 10;
     LIST_TEXT(17, 26, QStringLiteral("ＮＯ"));
     LIST_TEXT(25.5, 26, QStringLiteral("備品区分"));
-    LIST_TEXT(53, 26, KUBUN_LEVEL_NAME[0]);
-    LIST_TEXT(96, 26, KUBUN_LEVEL_NAME[1]);
+    PRT_HEAD_AT(PRT_CELL_ROOM(40, 80, 25, 30), 53, 26, KUBUN_LEVEL_NAME[0]);
+    PRT_HEAD_AT(PRT_CELL_ROOM(80, 121, 25, 30), 96, 26, KUBUN_LEVEL_NAME[1]);
     LIST_TEXT(142, 26, QStringLiteral("品名"));
     LIST_TEXT(167, 26, QStringLiteral("機能"));
     p.FontSize = 9;

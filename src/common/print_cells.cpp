@@ -109,10 +109,11 @@ void PRT_TEXT_BETWEEN(double x1, double x2, double x, double y, const QString& t
     PRT_TEXT_BEFORE(std::max(x, x1 + PRT_TEXT_GAP), y, text, x2);
 }
 
-void PRT_TEXT_UPTO(double x, double y, const QString& text, double end, double lowest, const QString& kept) {
+std::pair<double, double> PRT_TEXT_UPTO(double x, double y, const QString& text, double end, double lowest,
+                                        const QString& kept) {
     PRT_ROOM line{x, end, y, y + prn::printer().TextHeight(text)};
     line.lines = 1;
-    PRT_HEAD_TEXT(line, PRT_SIDE::Left, y, text, lowest, kept);
+    return PRT_HEAD_TEXT(line, PRT_SIDE::Left, y, text, lowest, kept);
 }
 
 void PRT_FOOT_TEXT(double left, double right, double y, const QString& text) {
@@ -204,7 +205,10 @@ std::pair<double, double> PRT_HEAD_TEXT(const PRT_ROOM& room, PRT_SIDE side, dou
     const QString whole = text + kept;
     const double width = room.x2 - room.x1;
     const double middle = y + p.TextHeight(whole) / 2;
-    auto begin = [&](double w) { return side == PRT_SIDE::Left ? room.x1 : room.x2 - w; };
+    auto begin = [&](double w) {
+        if (side == PRT_SIDE::Left) return room.x1;
+        return side == PRT_SIDE::Right ? room.x2 - w : room.x1 + (width - w) / 2;
+    };
     auto printed = [&](double x, double w) {
         p.FontSize = size;
         return std::pair{x, x + w};
@@ -263,6 +267,18 @@ std::pair<double, double> PRT_HEAD_TEXT(const PRT_ROOM& room, PRT_SIDE side, dou
     }
     PRT_TEXT(room.x2 - keptWidth, top, kept);
     return printed(room.x1, width);
+}
+
+PRT_ROOM PRT_CELL_ROOM(double x1, double x2, double top, double bottom) {
+    return {x1 + PRT_TEXT_GAP, x2 - PRT_TEXT_GAP, top + PRT_RULE_HALF, bottom - PRT_RULE_HALF};
+}
+
+void PRT_HEAD_AT(const PRT_ROOM& room, double x, double y, const QString& text, PRT_SIDE side) {
+    if (x + prn::printer().TextWidth(text) <= room.x2 + kEdge) {
+        PRT_TEXT(x, y, text);
+        return;
+    }
+    PRT_HEAD_TEXT(room, side, y, text.trimmed());
 }
 
 int PRT_WRAP_CELL(double x1, double top, double x2, double bottom, double x, double y1, double y2,

@@ -87,8 +87,9 @@ struct PRT_ROOM {
     int lines = 2;
 };
 
-// Whether a heading begins at the room's left side or ends at its right.
-enum class PRT_SIDE { Left, Right };
+// Whether a heading begins at the room's left side, ends at its right, or
+// stands in its middle (a column's heading).
+enum class PRT_SIDE { Left, Right, Centre };
 
 // A heading, a name in a page's head or foot, or a signature, whose line
 // is at y in the font in force, begun at x1 or ended at x2 of its room:
@@ -108,13 +109,29 @@ enum class PRT_SIDE { Left, Right };
 std::pair<double, double> PRT_HEAD_TEXT(const PRT_ROOM& room, PRT_SIDE side, double y, const QString& text,
                                         double lowest = PRT_HEAD_LOWEST, const QString& kept = QString());
 
+// The room of a heading in its cell between the rules at x1 and x2 and the
+// rules (or texts) at `top` and `bottom`: the white before the side rules
+// and half a heavy rule above and below taken off.
+PRT_ROOM PRT_CELL_ROOM(double x1, double x2, double top, double bottom);
+
+// A heading whose words the clerk chooses (the level names of the
+// settings), designed at (x, y) in the size in force in the cell whose room
+// is `room`: at its place where it ends before the room's right side there,
+// as the design puts a name of the design's length; else, without the
+// blanks around it, as PRT_HEAD_TEXT puts a heading on the room's `side`:
+// smaller down to PRT_HEAD_LOWEST, on two lines where the room has the
+// height, and only then cut after a whole character and marked. The size in
+// force is left as it was.
+void PRT_HEAD_AT(const PRT_ROOM& room, double x, double y, const QString& text, PRT_SIDE side = PRT_SIDE::Centre);
+
 // A heading or other text of one line at (x, y) that ends before x `end`
 // (a rule, or the start of a text beside it): in the size in force or
 // smaller, down to `lowest`, its middle kept on the line's; where not even
 // `lowest` holds it, cut after a whole character and marked, `kept` whole
 // after it (PRT_HEAD_TEXT on one line). The size in force is left as it was.
-void PRT_TEXT_UPTO(double x, double y, const QString& text, double end, double lowest,
-                   const QString& kept = QString());
+// Returns where the printed line begins and ends across.
+std::pair<double, double> PRT_TEXT_UPTO(double x, double y, const QString& text, double end, double lowest,
+                                        const QString& kept = QString());
 
 // A name at the foot of a page (the school name) on the line at y in the
 // font in force, ending at `right` and never left of `left`: PRT_HEAD_TEXT

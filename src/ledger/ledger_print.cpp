@@ -83,8 +83,11 @@ void LEDGER_HEAD_BOXES(int pageKind) {
     LIST_TEXT(60, 6, QStringLiteral("備品区分"));
     p.DrawWidth = 2;
     p.Box(60, 11, 77, 17);
-    LIST_TEXT(90, 4.5, KUBUN_LEVEL_NAME[0]);
-    LIST_TEXT(90, 9.5, KUBUN_LEVEL_NAME[1]);
+    // Each level name in front of its row of the level box, from 90 to the box.
+    for (size_t level = 0; level < 2; ++level) {
+        const double row = 4 + 5.0 * double(level);
+        PRT_HEAD_AT({90, 113 - PRT_TEXT_GAP, row, row + 5}, 90, row + 0.5, KUBUN_LEVEL_NAME[level], PRT_SIDE::Left);
+    }
     LIST_TEXT(90, 14.5, QStringLiteral("機能別分類"));
     p.Box(113, 4, 175, 19);
     p.Line(113, 9, 175, 9);

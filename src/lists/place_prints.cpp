@@ -10,6 +10,7 @@
 #include "platform/printer.h"
 #include "platform/text.h"
 #include "platform/ui.h"
+#include "printing/list_print_frame.h"
 #include "common/print_cells.h"
 #include "common/grid_text.h"
 #include "common/print_windows.h"
@@ -209,10 +210,8 @@ void KEEP_ROOM::KEEP_DETAIL_FRAME_PRT() {
     at(47.5, 23.5, QStringLiteral("区分"));
     at(56, 20.5, QStringLiteral("備品"));
     at(56, 23.5, QStringLiteral("区分"));
-    at(70, 20.5, KUBUN_LEVEL_NAME[0]);
-    at(70, 23.5, QStringLiteral("機能別分類"));
+    LIST_LEVEL_HEADS({.left = 62, .middle = 95, .right = 135, .x1 = 70, .x2 = 107, .y2 = 22, .size2 = 9});
     useSize(9);
-    at(107, 22, KUBUN_LEVEL_NAME[1]);
     at(152, 22, QStringLiteral("品名"));
     at(186, 22, QStringLiteral("規格・品質"));
     at(227, 22, QStringLiteral("備考"));

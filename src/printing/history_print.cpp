@@ -40,9 +40,12 @@ void head(double x, double y, double size, const QString& text) {
     LIST_TEXT(x, y, text);
 }
 
-// The headings of the columns both prints have, from the date on, at their x.
+// The headings of the columns both prints have, from the date on, at their
+// x; the level names with the rules of their cells.
 struct HEADS {
-    double date, keihi, kubun, level1, level2, name, maker, shop, qty, price, tax, amount, msg;
+    double date, keihi, kubun;
+    LIST_LEVEL_COLUMNS levels;
+    double name, maker, shop, qty, price, tax, amount, msg;
 };
 void heads(const HEADS& h) {
     head(h.date, 21, 8, QStringLiteral("購入年月日"));
@@ -50,9 +53,7 @@ void heads(const HEADS& h) {
     head(h.keihi, 23.5, 8, QStringLiteral("区分"));
     head(h.kubun, 20.5, 8, QStringLiteral("備品"));
     head(h.kubun, 23.5, 8, QStringLiteral("区分"));
-    head(h.level1, 20.5, 8, KUBUN_LEVEL_NAME[0]);
-    head(h.level1, 23.5, 8, QStringLiteral("機能別分類"));
-    head(h.level2, 21, 9, KUBUN_LEVEL_NAME[1]);
+    LIST_LEVEL_HEADS(h.levels);
     head(h.name, 21, 9, QStringLiteral("品名"));
     head(h.maker, 21, 9, QStringLiteral("規格・品質"));
     head(h.shop, 21, 9, QStringLiteral("購入先"));
@@ -162,7 +163,7 @@ void IN_LIST_COND_PRT() { LIST_COND_LINE(historyFilter(), IN_LIST_SRC.TOTAL); }
 void IN_LIST_FRAME_PRT() {
     LIST_PAGE_FRAME(285, kListColumns, QStringLiteral("備品登録リスト"), 8, [] {
         head(16.5, 21, 9, QStringLiteral("備品番号"));
-        heads({30.5, 46.5, 55, 69, 102, 140, 168, 198, 214, 225, 237, 248, 268});
+        heads({30.5, 46.5, 55, {61, 94, 127, 69, 102, 21, 9}, 140, 168, 198, 214, 225, 237, 248, 268});
     });
 }
 
@@ -185,7 +186,7 @@ void IN_NOTE_COND_PRT() { LIST_COND_LINE(historyFilter(), IN_LIST_SRC.TOTAL); }
 
 void IN_NOTE_FRAME_PRT() {
     LIST_PAGE_FRAME(285, kLedgerColumns, QStringLiteral("備品購入台帳"), 7,
-                    [] { heads({15.5, 31.5, 40, 54, 89, 131, 163, 197, 217, 228, 240, 251, 270}); });
+                    [] { heads({15.5, 31.5, 40, {46, 81, 118, 54, 89, 21, 9}, 131, 163, 197, 217, 228, 240, 251, 270}); });
 }
 
 void IN_NOTE_ROW_PRT(qint32 row, int line) { historyRow(kLedger, row, line); }

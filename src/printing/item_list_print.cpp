@@ -53,9 +53,7 @@ void ZEMLO_LIST_FRAME_PRT() {
         head(47.5, 23.5, 8, QStringLiteral("区分"));
         head(56, 20.5, 8, QStringLiteral("備品"));
         head(56, 23.5, 8, QStringLiteral("区分"));
-        head(70, 20.5, 8, KUBUN_LEVEL_NAME[0]);
-        head(70, 23.5, 8, QStringLiteral("機能別分類"));
-        head(102, 21, 9, KUBUN_LEVEL_NAME[1]);
+        LIST_LEVEL_HEADS({.left = 62, .middle = 94, .right = 126, .x1 = 70, .x2 = 102, .y2 = 21, .size2 = 9});
         head(139, 21, 9, QStringLiteral("品名"));
         head(165, 21, 9, QStringLiteral("規格・品質"));
         head(195, 21, 9, QStringLiteral("購入先"));

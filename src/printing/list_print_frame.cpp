@@ -61,6 +61,19 @@ void LIST_PAGE_FRAME(double right, std::span<const double> columns, const QStrin
     ui::DoEvents();
 }
 
+void LIST_LEVEL_HEADS(const LIST_LEVEL_COLUMNS& c) {
+    prn::Printer& p = prn::printer();
+    const double functionY = 23.5;
+    // The first level name has the head down to where "機能別分類" begins.
+    PRT_ROOM first = PRT_CELL_ROOM(c.left, c.middle, 20, 27);
+    first.bottom = functionY;
+    p.FontSize = 8;
+    PRT_HEAD_AT(first, c.x1, 20.5, KUBUN_LEVEL_NAME[0]);
+    LIST_TEXT(c.x1, functionY, QStringLiteral("機能別分類"));
+    p.FontSize = c.size2;
+    PRT_HEAD_AT(PRT_CELL_ROOM(c.middle, c.right, 20, 27), c.x2, c.y2, KUBUN_LEVEL_NAME[1]);
+}
+
 void LIST_COND_LINE(const QString& filterText, const QString& total) {
     prn::Printer& p = prn::printer();
     p.FontName = kMincho;

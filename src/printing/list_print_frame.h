@@ -70,6 +70,20 @@ void LIST_CELL_LOWER(double x1, double x2, int line, double split);
 void LIST_PAGE_FRAME(double right, std::span<const double> columns, const QString& title, double titleY,
                      const std::function<void()>& headers);
 
+// The headings of the two level columns of a list page, whose head runs
+// from the box's top rule at y 20 to the head rule at 27: the first level
+// name at 8 pt at (x1, 20.5) over "機能別分類" at (x1, 23.5), in the cell
+// from the rule `left` to `middle`; the second level name at `size2` pt at
+// (x2, y2) in the cell from `middle` to `right`. A level name too wide for
+// its place stands in its cell as PRT_HEAD_AT puts it (the first above
+// "機能別分類", the second in the whole head).
+struct LIST_LEVEL_COLUMNS {
+    double left, middle, right;
+    double x1;
+    double x2, y2, size2;
+};
+void LIST_LEVEL_HEADS(const LIST_LEVEL_COLUMNS& c);
+
 // The first-page line: the filter text at 10 pt at (15, 15) (nothing when
 // empty), and "合計金額　" + `total` + "円" at 15 pt, top at 10, ending at x 280.
 // A filter text that would reach the total is fitted into the room left of

@@ -41,9 +41,7 @@ void P_ZEMLO_LIST_FRAME_PRT() {
         PRT_TEXT_BEFORE(24.5, 21, QStringLiteral("経費区分"), 36);
         head(37.5, 20.5, 8, QStringLiteral("備品"));
         head(37.5, 23.5, 8, QStringLiteral("区分"));
-        head(55, 20.5, 8, KUBUN_LEVEL_NAME[0]);
-        head(55, 23.5, 8, QStringLiteral("機能別分類"));
-        head(88, 21, 10, KUBUN_LEVEL_NAME[1]);
+        LIST_LEVEL_HEADS({.left = 45, .middle = 80, .right = 115, .x1 = 55, .x2 = 88, .y2 = 21, .size2 = 10});
         head(133, 21, 10, QStringLiteral("品名"));
         head(170, 21, 10, QStringLiteral("規格・品質"));
         head(210, 21, 10, QStringLiteral("備考"));

@@ -56,7 +56,10 @@ int TOTAL_FA::TOTAL_FA_PRT() {
                 TOTAL_PRT_NEW_PAGE();
                 p.FontSize = 15;
             }
-            const QRectF title = PRT_TEXT_BOX(70, 5, level + QStringLiteral("別集計"));
+            // The title on its line to the table's right edge; a long level
+            // name gives way before "別集計", which says what the page totals.
+            const double titleEnd = PRT_TEXT_UPTO(70, 5, level, kRight, PRT_HEAD_LOWEST, QStringLiteral("別集計")).second;
+            const QRectF title(70, 5, titleEnd - 70, p.TextHeight(level));
             p.FontSize = 10;
             PRT_TEXT(20, 10, year);
             PRT_TEXT(45, 10, group);
@@ -65,7 +68,7 @@ int TOTAL_FA::TOTAL_FA_PRT() {
             TOTAL_SCHOOL_NAME(after, 185, 10, 15, title);
             PRT_BOX(kLeft, 15, kRight, 22, PRT_PEN_HEAVY);
             PRT_LINE(kNameEnd, 15, kNameEnd, 22, PRT_PEN_HEAVY);
-            PRT_TEXT(20, 17, QStringLiteral(" ") + level);
+            PRT_HEAD_AT(PRT_CELL_ROOM(kLeft, kNameEnd, 15, 22), 20, 17, QStringLiteral(" ") + level);
             for (int j = 0; j < 5; ++j) {
                 const double x = kNameEnd + kColW * j;
                 PRT_TEXT_CENTER(x, x + kColW, 17, kHeadings[j]);

@@ -63,8 +63,8 @@ void NOTE_S_FRAME_PRT(const NOTE_S_PRINT& how) {
     size(10);
     PRT_TEXT(L + 2, 21, QStringLiteral("ＮＯ"));
     if (how.everyCategory) PRT_TEXT_CENTER(25, 45, 21, QStringLiteral("備品区分"));
-    PRT_TEXT_CENTER(45, 85, 21, KUBUN_LEVEL_NAME[0]);
-    PRT_TEXT_CENTER(85, 125, 21, KUBUN_LEVEL_NAME[1]);
+    PRT_HEAD_TEXT(PRT_CELL_ROOM(45, 85, 20, 25), PRT_SIDE::Centre, 21, KUBUN_LEVEL_NAME[0]);
+    PRT_HEAD_TEXT(PRT_CELL_ROOM(85, 125, 20, 25), PRT_SIDE::Centre, 21, KUBUN_LEVEL_NAME[1]);
     PRT_TEXT_CENTER(125, 165, 21, QStringLiteral("品  名"));
     PRT_TEXT_CENTER(165, 174, 21, QStringLiteral("機能"));
     size(9);

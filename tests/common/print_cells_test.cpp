@@ -423,9 +423,12 @@ TEST_F(PrintCellBounds, AHeadingKeepsItsRoomAtEveryLength) {
     } const cases[] = {
         {"holds in its size, begun at the left", atSize, PRT_SIDE::Left, 1, size, size, false},
         {"holds in its size, ended at the right", atSize, PRT_SIDE::Right, 1, size, size, false},
+        {"holds in its size, in the middle", atSize - 3, PRT_SIDE::Centre, 1, size, size, false},
+        {"needs a smaller size, in the middle", atSize + 1, PRT_SIDE::Centre, 1, 5, size - 0.2, false},
         {"needs a smaller size", atSize + 1, PRT_SIDE::Right, 1, 5, size - 0.2, false},
         {"just holds at the smallest size", atLowest, PRT_SIDE::Left, 1, 5, 5, false},
         {"needs two lines", atLowest + 1, PRT_SIDE::Right, 2, 5, size, false},
+        {"needs two lines, in the middle", atLowest + 7, PRT_SIDE::Centre, 2, 5, size, false},
         {"just holds on two lines at the smallest size", twoLines, PRT_SIDE::Left, 2, 5, 5, false},
         {"needs the mark", twoLines + 1, PRT_SIDE::Right, 2, 5, 5, true},
         {"as long as the settings take a school name", 32767, PRT_SIDE::Right, 2, 5, 5, true},
@@ -464,8 +467,16 @@ TEST_F(PrintCellBounds, AHeadingKeepsItsRoomAtEveryLength) {
         if (e.lines == 1 && first.fontSize == size) {
             // At its place: its line, begun or ended at the room's side.
             EXPECT_DOUBLE_EQ(first.y, top(k) + 2);
-            const double side = e.side == PRT_SIDE::Left ? first.x : first.x + prn::textBox(first).width();
-            EXPECT_NEAR(side, e.side == PRT_SIDE::Left ? x1 : x2, 1e-6);
+        }
+        // Begun at the left side, ended at the right one, or its widest
+        // line in the middle of the room.
+        double widest = 0;
+        for (int l = 0; l < e.lines; ++l) widest = std::max(widest, prn::textBox(texts[at + size_t(l)]).width());
+        if (!e.marked) {
+            const double at = e.side == PRT_SIDE::Left    ? first.x
+                              : e.side == PRT_SIDE::Right ? first.x + widest
+                                                          : first.x + widest / 2;
+            EXPECT_NEAR(at, e.side == PRT_SIDE::Left ? x1 : e.side == PRT_SIDE::Right ? x2 : (x1 + x2) / 2, 1e-6);
         }
         const auto [text, marked] = unmarked(shown);
         EXPECT_EQ(marked, e.marked);
@@ -542,6 +553,45 @@ TEST_F(PrintCellBounds, AHeadingGivesWayToTheWordsItKeepsAndStandsClearOfTheTitl
     EXPECT_LT(texts[1].x, title.right());
     EXPECT_DOUBLE_EQ(texts[1].y, title.bottom());
     EXPECT_EQ(texts[1].fontSize, 10);
+}
+
+}  // namespace
+
+namespace {
+
+// A heading whose words the clerk chooses, designed at its place: there in
+// its size where it ends before its room's right side (wherever that puts
+// it in the room); a longer one, without the blanks before it, in the
+// middle of the room as a heading stands there (smaller, or two lines).
+TEST_F(PrintCellBounds, AChosenHeadingStaysAtItsPlaceWhereItFitsThereElseInTheMiddleOfItsRoom) {
+    prn::Printer& p = prn::printer();
+    const QChar c(u'教');
+    const PRT_ROOM room = PRT_CELL_ROOM(60, 100, 20, 27);
+    EXPECT_DOUBLE_EQ(room.x1, 60 + PRT_TEXT_GAP);
+    EXPECT_DOUBLE_EQ(room.x2, 100 - PRT_TEXT_GAP);
+    EXPECT_DOUBLE_EQ(room.top, 20 + PRT_RULE_HALF);
+    EXPECT_DOUBLE_EQ(room.bottom, 27 - PRT_RULE_HALF);
+    const double x = 70, size = 9;
+    const int atPlace = most(c, room.x2 - x, size, QStringLiteral(" "));
+    p.FontSize = size;
+    const QString fits = QStringLiteral(" ") + QString(atPlace, c);
+    const QString wider = QStringLiteral(" ") + QString(atPlace + 1, c);
+    ASSERT_LE(x + p.TextWidth(fits), room.x2);
+    ASSERT_GT(x + p.TextWidth(wider), room.x2);
+    PRT_HEAD_AT(room, x, 21, fits);
+    EXPECT_EQ(p.FontSize, size);
+    PRT_HEAD_AT(room, x, 21, wider);
+    EXPECT_EQ(p.FontSize, size);
+    const std::vector<prn::Item> texts = drawn();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].text, fits);
+    EXPECT_DOUBLE_EQ(texts[0].x, x);
+    EXPECT_DOUBLE_EQ(texts[0].y, 21);
+    EXPECT_DOUBLE_EQ(texts[0].fontSize, size);
+    // The wider one stands whole in the middle of the room, in its size.
+    EXPECT_EQ(texts[1].text, wider.trimmed());
+    EXPECT_DOUBLE_EQ(texts[1].fontSize, size);
+    EXPECT_NEAR(texts[1].x + prn::textBox(texts[1]).width() / 2, (room.x1 + room.x2) / 2, 1e-6);
 }
 
 }  // namespace
