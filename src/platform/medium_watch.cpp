@@ -35,11 +35,11 @@ QString unescaped(const QByteArray& field) {
     return QFile::decodeName(out);
 }
 
-bool under(const QString& path, const QString& mountPoint) {
+bool isUnder(const QString& path, const QString& mountPoint) {
     return mountPoint == QLatin1String("/") || path == mountPoint || path.startsWith(mountPoint + QLatin1Char('/'));
 }
 
-struct Mount {
+struct MountEntry {
     QString point, device;
 };
 
@@ -47,7 +47,7 @@ struct Mount {
 // (of several on one point, the one mounted last, which covers the others).
 // False where the table cannot be read or lists none (it always lists the
 // root).
-bool mountOf(const QString& path, Mount* found) {
+bool mountOf(const QString& path, MountEntry* found) {
     QFile f(mountTablePath());
     if (!f.open(QIODevice::ReadOnly)) return false;
     bool any = false;
@@ -56,7 +56,7 @@ bool mountOf(const QString& path, Mount* found) {
         const QList<QByteArray> fields = line.split(' ');
         if (fields.size() < 5) continue;
         const QString point = unescaped(fields[4]);
-        if (!under(path, point) || (any && point.size() < found->point.size())) continue;
+        if (!isUnder(path, point) || (any && point.size() < found->point.size())) continue;
         *found = {point, QString::fromLatin1(fields[2])};
         any = true;
     }
@@ -78,7 +78,7 @@ Mark markOf(const QString& folder) {
     Mark m;
     m.folder = QFileInfo(folder).canonicalFilePath();
     if (m.folder.isEmpty()) m.folder = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-    Mount mount;
+    MountEntry mount;
     if (!mountOf(m.folder, &mount)) return m;
     m.mountPoint = mount.point;
     m.device = mount.device;
@@ -88,7 +88,7 @@ Mark markOf(const QString& folder) {
 
 bool pulled(const Mark& mark) {
     if (mark.mountPoint.isEmpty()) return false;
-    Mount now;
+    MountEntry now;
     if (!mountOf(mark.folder, &now)) return false;
     // Another file system holds the path now (the folder left by the mount,
     // another medium in its place).

@@ -39,7 +39,7 @@ QString shownFolder(const QString& folder) {
 }
 
 // A failed copy says why, and which file or folder it could not make.
-QString failureText(const backup::Result& r) {
+QString copyFailedText(const backup::Result& r) {
     if (r.notReady) return kMsgNotReady;
     QString text = files::withReason(kMsgFailed);
     if (!r.failedFile.isEmpty()) text += QStringLiteral("\rコピーできなかったファイル：") + r.failedFile;
@@ -178,7 +178,7 @@ void BACKUP_DATA::BACKUP_RUN() {
             Unload();
             break;
         default:
-            ui::MsgBox(failureText(r), ui::vbExclamation, kTitleBackup);
+            ui::MsgBox(copyFailedText(r), ui::vbExclamation, kTitleBackup);
             break;
     }
 }
@@ -225,7 +225,7 @@ void BACKUP_DATA::RESTORE_RUN() {
             ui::MsgBox(kMsgStopped, ui::vbInformation, kTitleRestore);
             break;
         case backup::End::Failed:
-            ui::MsgBox(failureText(r), ui::vbExclamation, kTitleRestore);
+            ui::MsgBox(copyFailedText(r), ui::vbExclamation, kTitleRestore);
             break;
     }
     // Part of the files came back: the data folder holds old and restored files side by side.
