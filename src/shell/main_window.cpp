@@ -501,9 +501,9 @@ void MAIN_F::KEPT_FILES_TELL() {
     const QStringList kept = keptNoted();
     if (kept.isEmpty()) return;
     if (DRIVE_MODE == 1) {
-        // Told: at once off the stick too. An empty list, not none, so that
-        // it also clears what a run pulled out on another computer left in
-        // that computer's store.
+        // Shown: off the stick's export at once too. An empty list, not
+        // none, so that the export also clears what a run pulled out on
+        // another computer left in that computer's store.
         reg::SaveSetting(REG_APP, QStringLiteral("FORM"), QStringLiteral("KEPT"), QString());
         SIN_FILE_KEEP();
     } else {
@@ -583,7 +583,9 @@ void MAIN_F::retryUnsavedTables() {
                           QDir::toNativeSeparators(store::RESCUE_ROOT());
             const int a = ui::MsgBox(prompt, ui::vbYesNo + int(ui::vbExclamation), ui::kTitle);
             if (a != ui::vbYes) break;
-            files::noteFailure(files::Failure::None);  // (a refusal of the saver's own notes none)
+            // The reason is this save's own failure, never an earlier one's
+            // (a saver that refuses the table itself notes none).
+            files::noteFailure(files::Failure::None);
             if (!t.save()) lostWhy_[t.name] = files::lastFailureText();
             if (ui::unattended()) break;  // tried once more: nobody is there to try again
         }
