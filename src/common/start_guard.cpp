@@ -11,6 +11,7 @@
 #include "platform/file_util.h"
 #include "platform/files.h"
 #include "platform/folder_lock.h"
+#include "platform/medium_watch.h"
 #include "platform/program_info.h"
 #include "platform/seams.h"
 #include "platform/settings_store.h"
@@ -35,9 +36,12 @@ const QString kRun = QStringLiteral("RUN");
 
 bool g_ended = false;
 std::function<void(int)> g_endHook;
+// The medium the program folder was on at the start of portable mode.
+medium::Mark g_prgMedium;
 [[maybe_unused]] const bool endSeamReset = seams::onReset([] {
     g_endHook = {};
     g_ended = false;
+    g_prgMedium = {};
 });
 
 QString programFolder() { return PRG_DIR.isEmpty() ? program::folder() : PRG_DIR; }
@@ -196,9 +200,11 @@ DataHold DATA_DIR_HOLD() {
 }
 
 // ---------------------------------------------------------------- export
-void SIN_FILE_SAVE() {
-    reg::SaveSetting(REG_APP, kSchool, kRunFlag, QString());
-
+namespace {
+enum class SinWrite { Written, Nothing, Failed };
+// Writes the exported sections as the store holds them now; a store without
+// any removes the file.
+SinWrite writeSin() {
     csv::Writer w;
     w.text(REG_APP).text(programFolder()).text(QString()).text(QString()).text(QString()).endLine();
     int lines = 0;
@@ -213,17 +219,27 @@ void SIN_FILE_SAVE() {
     const QString path = sinPath();
     if (lines == 0) {
         QFile::remove(path);
-        return;
+        return SinWrite::Nothing;
     }
+    return files::writeAtomic(path, w.bytes()) ? SinWrite::Written : SinWrite::Failed;
+}
+}  // namespace
+
+void SIN_FILE_SAVE() {
+    reg::SaveSetting(REG_APP, kSchool, kRunFlag, QString());
+    const SinWrite written = writeSin();
+    if (written == SinWrite::Nothing || DRIVE_MODE != 1) return;
     // The sections leave the store only when the file holds them whole.
-    const bool written = files::writeAtomic(path, w.bytes());
-    if (DRIVE_MODE != 1) return;
-    if (written) {
+    if (written == SinWrite::Written) {
         for (const QString& section : SIN_SECTIONS)
             if (section != kSchool) reg::DeleteSetting(REG_APP, section);
     }
     if (reg::GetSetting(VELMOR_APP, kSchool, ZEMLO2_APP) == QLatin1String("ON"))
         reg::SaveSetting(VELMOR_APP, kSchool, ZEMLO2_APP, QString());
+}
+
+void SIN_FILE_KEEP() {
+    if (DRIVE_MODE == 1) writeSin();
 }
 
 void SIN_FILE_READ() {
@@ -296,13 +312,18 @@ void UPDATE_LNK_MAKE() {
 }
 
 // ---------------------------------------------------------------- portable timer
+void PRG_DIR_MARK() { g_prgMedium = medium::markOf(PRG_DIR); }
+
 bool PRG_DIR_GONE_CHECK() {
     if (PRG_DIR.isEmpty()) return false;
+    // The medium pulled while its mount folder stays (the folder is still
+    // there, the program's files are not).
+    const bool pulled = medium::pulled(g_prgMedium);
     const QFileInfo fi(PRG_DIR);
-    if (fi.exists() && fi.isDir()) return false;
+    if (!pulled && fi.exists() && fi.isDir()) return false;
     // A folder that cannot be looked at (its medium not answering) is not
     // taken for gone; only a missing one is.
-    if (QFileInfo(fi.path()).exists() && !QFileInfo(fi.path()).isReadable()) return false;
+    if (!pulled && QFileInfo(fi.path()).exists() && !QFileInfo(fi.path()).isReadable()) return false;
     ui::MsgBox(program::kTitle + QStringLiteral("を強制終了します"), ui::vbOKOnly, ui::kTitle);
     return true;
 }

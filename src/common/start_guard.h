@@ -49,6 +49,10 @@ DataHold DATA_DIR_HOLD();
 // Exports the program's sections to ZEMLO2.SIN (clearing the running mark
 // first); in portable mode then removes them from the store. Never reports.
 void SIN_FILE_SAVE();
+// Portable mode only: writes ZEMLO2.SIN from the store at once, in the
+// middle of the run (the running mark and the store stay as they are), so
+// that what it carries is not lost to a stick pulled before the orderly end.
+void SIN_FILE_KEEP();
 // Portable mode only: imports ZEMLO2.SIN, moving stored paths to the folder
 // the program now runs from. Never reports.
 void SIN_FILE_READ();
@@ -56,8 +60,13 @@ void SIN_FILE_READ();
 void UPDATE_LNK_DEL();
 void UPDATE_LNK_MAKE();
 
+// Notes the medium the program folder is on (at the start of portable
+// mode), for the timer's check.
+void PRG_DIR_MARK();
 // The portable-mode timer's check: false while the program folder is there
-// (or cannot be looked at); true when it is gone, after the message.
+// (or cannot be looked at); true when it is gone, or the medium it was on
+// when marked is gone although the folder stays (a pulled stick whose mount
+// folder stays), after the message.
 bool PRG_DIR_GONE_CHECK();
 
 // The path of `name` in `folder`, found as every register file is

@@ -6,15 +6,12 @@
 #include <QFileInfo>
 #include <QLocale>
 
-#include <cerrno>
-
 #include "platform/file_util.h"
 #include "platform/files.h"
+#include "platform/folders.h"
 
 namespace backup {
 namespace {
-
-const QString kZemloFolder = QStringLiteral("ゼムロ");
 
 QString withSlash(const QString& dir) { return dir.endsWith(u'/') ? dir : dir + u'/'; }
 
@@ -37,9 +34,11 @@ bool isDir(const QString& path) { return QFileInfo(path).isDir(); }
 
 // A failure is "not ready" when one of the folders the copy works between has
 // gone away (the medium was pulled out, the drive is not mounted any more).
-Result failed(Result r, const QStringList& folders) {
+// `file`: the file whose copy failed.
+Result failed(Result r, const QStringList& between, const QString& file = QString()) {
     r.end = End::Failed;
-    for (const QString& f : folders)
+    r.failedFile = file;
+    for (const QString& f : between)
         if (!isDir(f)) r.notReady = true;
     return r;
 }
@@ -57,10 +56,31 @@ QString BACKUP_FOLDER(const QString& chosen, const QDate& today) {
     QString p = chosen;
     if (p.isEmpty()) p = QStringLiteral("/");
     if (p != QStringLiteral("/") && p.endsWith(u'/')) p.chop(1);
-    if (p != QStringLiteral("/") && lastComponent(p) == kZemloFolder && lastComponent(parentPath(p)) == yearName)
+    const QString last = lastComponent(p);
+    if (p != QStringLiteral("/") && (last == ZEMLO_FOLDER || last == ZEMLO_FOLDER_ASCII) &&
+        lastComponent(parentPath(p)) == yearName)
         return p + u'/';
-    if (p != QStringLiteral("/") && lastComponent(p) == yearName) return p + u'/' + kZemloFolder + u'/';
-    return withSlash(p) + yearName + u'/' + kZemloFolder + u'/';
+    if (p != QStringLiteral("/") && last == yearName) return p + u'/' + ZEMLO_FOLDER + u'/';
+    return withSlash(p) + yearName + u'/' + ZEMLO_FOLDER + u'/';
+}
+
+QString ASCII_FOLDER(const QString& backupFolder) {
+    if (lastComponent(backupFolder) != ZEMLO_FOLDER) return {};
+    return withSlash(parentPath(backupFolder)) + ZEMLO_FOLDER_ASCII + u'/';
+}
+
+QString RESTORE_FOLDER(const QString& chosen, const QDate& today, bool* both) {
+    const QString folder = BACKUP_FOLDER(chosen, today);
+    // The backup folder chosen itself is the one restored from.
+    const QString ascii = folder == withSlash(chosen) ? QString() : ASCII_FOLDER(folder);
+    const bool there = isDir(folder), asciiThere = !ascii.isEmpty() && isDir(ascii);
+    if (both) *both = there && asciiThere;
+    if (there && asciiThere)
+        // Each backup writes into its folder (and so moves the folder's
+        // time): the one written last holds the latest backup.
+        return QFileInfo(ascii).lastModified() > QFileInfo(folder).lastModified() ? ascii : folder;
+    if (there) return folder;
+    return asciiThere ? ascii : QString();
 }
 
 QStringList FILES_WITH_EXT(const QString& dir, const QString& ext) {
@@ -134,16 +154,22 @@ Result BACKUP_COPY(const QString& chosen, const QString& workDir, const QString&
     // it is ever created (an empty mount point must not receive the copy).
     QString base = chosen.isEmpty() ? QStringLiteral("/") : chosen;
     if (!isDir(base)) return failed(r, {base});
-    errno = 0;
-    if (!QDir().mkpath(r.folder)) {
-        files::noteFailure(errno != 0 ? files::failureOf(errno) : files::Failure::Other);
-        return failed(r, {base});
+    files::Failure made = folders::make(r.folder, &r.failedFolder);
+    // A medium that refuses the name ゼムロ (a stick mounted without a
+    // Unicode character set) takes the backup under a plain ASCII name.
+    const QString ascii = ASCII_FOLDER(r.folder);
+    if (made == files::Failure::BadName && !ascii.isEmpty()) {
+        r.folder = ascii;
+        r.asciiFolder = true;
+        r.failedFolder.clear();
+        made = folders::make(r.folder, &r.failedFolder);
     }
+    if (made != files::Failure::None) return failed(r, {base});
 
     yieldStop();
     const QString sew = FIND_FILE(workDir, QStringLiteral("ZEMLO2.SEW"));
     if (!sew.isEmpty()) {
-        if (!COPY_INTO(QDir(workDir).filePath(sew), r.folder)) return failed(r, {workDir, r.folder});
+        if (!COPY_INTO(QDir(workDir).filePath(sew), r.folder)) return failed(r, {workDir, r.folder}, sew);
         ++r.copied;
     }
     if (yieldStop()) {
@@ -158,7 +184,7 @@ Result BACKUP_COPY(const QString& chosen, const QString& workDir, const QString&
             r.end = End::Stopped;
             return r;
         }
-        if (!COPY_INTO(data.filePath(n), r.folder)) return failed(r, {dataDir, r.folder});
+        if (!COPY_INTO(data.filePath(n), r.folder)) return failed(r, {dataDir, r.folder}, n);
         ++r.copied;
     }
     r.end = End::Completed;
@@ -168,16 +194,17 @@ Result BACKUP_COPY(const QString& chosen, const QString& workDir, const QString&
 Result RESTORE_COPY(const QString& chosen, const QString& workDir, const QString& dataDir, const QDate& today,
                     const YieldStop& yieldStop) {
     Result r;
-    r.folder = BACKUP_FOLDER(chosen, today);
-    if (!isDir(r.folder)) {
+    r.folder = RESTORE_FOLDER(chosen, today, &r.bothFolders);
+    if (r.folder.isEmpty()) {
         r.end = End::NoSource;
         return r;
     }
+    r.asciiFolder = r.folder == ASCII_FOLDER(BACKUP_FOLDER(chosen, today));
     yieldStop();
     for (const QString& fixed : {QStringLiteral("ZEMLO2.SEW"), QStringLiteral("ZEMLO2.SIN")}) {
         const QString name = FIND_FILE(r.folder, fixed);
         if (name.isEmpty()) continue;
-        if (!COPY_INTO(QDir(r.folder).filePath(name), workDir)) return failed(r, {r.folder, workDir});
+        if (!COPY_INTO(QDir(r.folder).filePath(name), workDir)) return failed(r, {r.folder, workDir}, name);
         ++r.copied;
     }
     const QDir from(r.folder);
@@ -188,7 +215,7 @@ Result RESTORE_COPY(const QString& chosen, const QString& workDir, const QString
             r.end = End::Stopped;
             return r;
         }
-        if (!COPY_INTO(from.filePath(n), dataDir)) return failed(r, {r.folder, dataDir});
+        if (!COPY_INTO(from.filePath(n), dataDir)) return failed(r, {r.folder, dataDir}, n);
         ++r.copied;
     }
     r.end = End::Completed;

@@ -14,13 +14,29 @@ namespace backup {
 int FISCAL_NO(const QDate& today);
 
 // The backup folder under the chosen folder `chosen` (with a trailing slash):
-//   .../<n>H/ゼムロ chosen  -> that folder itself
+//   .../<n>H/ゼムロ chosen  -> that folder itself (so also .../<n>H/ZEMLO)
 //   .../<n>H chosen         -> its folder ゼムロ
 //   a root ("/")            -> /<n>H/ゼムロ/
 //   anything else           -> chosen/<n>H/ゼムロ/
 // The folder names compare exactly (case-sensitive) and whole: "136H" is not
 // this year's "36H".
 QString BACKUP_FOLDER(const QString& chosen, const QDate& today);
+
+// The backup's folder name, and the plain ASCII one that stands in for it on
+// a medium that refuses Japanese names (a stick mounted without a Unicode
+// character set): a backup goes to <n>H/ZEMLO there.
+inline const QString ZEMLO_FOLDER = QStringLiteral("ゼムロ");
+inline const QString ZEMLO_FOLDER_ASCII = QStringLiteral("ZEMLO");
+// The ASCII stand-in beside a backup folder that BACKUP_FOLDER gives
+// (".../36H/ゼムロ/" -> ".../36H/ZEMLO/"); empty where the folder is the
+// stand-in already.
+QString ASCII_FOLDER(const QString& backupFolder);
+
+// The folder a restore under `chosen` copies from: the backup folder, or,
+// where only its ASCII stand-in is there, the stand-in; where both are
+// there, the one a backup wrote to last. Empty where neither is there.
+// *both is set when the two were there.
+QString RESTORE_FOLDER(const QString& chosen, const QDate& today, bool* both = nullptr);
 
 // Sizes shown by the backup window: the item file ZEMLO.ZMD (exact name) and
 // everything else that a backup copies (ZEMLO2.SEW of the work folder, the
@@ -54,6 +70,10 @@ struct Result {
     bool notReady = false;  // a failure because a folder (medium) went away
     int copied = 0;         // files copied before the end
     QString folder;         // the backup folder used
+    bool asciiFolder = false;  // the ASCII stand-in used: the medium refused ゼムロ, or (restore) only it was there
+    bool bothFolders = false;  // restore: ゼムロ and its stand-in were both there
+    QString failedFile;     // on failure, the name of the file that could not be copied
+    QString failedFolder;   // on failure, the folder that could not be made
 };
 
 // Called before each file: yields to the event loop and returns true when the
@@ -62,13 +82,14 @@ using YieldStop = std::function<bool()>;
 
 // The backup: creates the backup folder below `chosen` (which must exist),
 // copies ZEMLO2.SEW from the work folder when present, then every *.ZMD and
-// every *.ZME of the data folder. ZEMLO2.SIN is not copied.
+// every *.ZME of the data folder. ZEMLO2.SIN is not copied. Where the medium
+// refuses the name ゼムロ, the files go to its ASCII stand-in (asciiFolder).
 Result BACKUP_COPY(const QString& chosen, const QString& workDir, const QString& dataDir, const QDate& today,
                    const YieldStop& yieldStop);
 
-// The restore: from the backup folder under `chosen`, ZEMLO2.SEW and
+// The restore: from the folder RESTORE_FOLDER gives, ZEMLO2.SEW and
 // ZEMLO2.SIN into the work folder when present, then every *.ZMD and *.ZME
-// into the data folder. NoSource when the backup folder does not exist.
+// into the data folder. NoSource when there is no such folder.
 Result RESTORE_COPY(const QString& chosen, const QString& workDir, const QString& dataDir, const QDate& today,
                     const YieldStop& yieldStop);
 

@@ -1,6 +1,6 @@
 #include "settings/backup_window.h"
 
-#include <QFileInfo>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 
@@ -32,6 +32,19 @@ const QString kMsgFailed = QStringLiteral("ファイルのコピーに失敗し�
 void closeProgress() {
     platform::FormInstance<WORK_DISP2>::unload();
     ui::DoEvents();
+}
+
+QString shownFolder(const QString& folder) {
+    return QDir::toNativeSeparators(QDir::cleanPath(folder));
+}
+
+// A failed copy says why, and which file or folder it could not make.
+QString copyFailedText(const backup::Result& r) {
+    if (r.notReady) return kMsgNotReady;
+    QString text = files::withReason(kMsgFailed);
+    if (!r.failedFile.isEmpty()) text += QStringLiteral("\rコピーできなかったファイル：") + r.failedFile;
+    if (!r.failedFolder.isEmpty()) text += QStringLiteral("\r作れなかったフォルダ：") + shownFolder(r.failedFolder);
+    return text;
 }
 
 [[maybe_unused]] const bool backupSeamReset = seams::onReset([] { BACKUP_DATA::yieldHookForTests = nullptr; });
@@ -152,7 +165,11 @@ void BACKUP_DATA::BACKUP_RUN() {
     unsetCursor();
     switch (r.end) {
         case backup::End::Completed:
-            ui::MsgBox(kMsgDone, ui::vbInformation, kTitleBackup);
+            ui::MsgBox(r.asciiFolder ? kMsgDone + QStringLiteral("\r\rこのドライブには「") + backup::ZEMLO_FOLDER +
+                                           QStringLiteral("」という名前のフォルダを作れないため、次のフォルダにコピーしました。\r") +
+                                           shownFolder(r.folder)
+                                     : kMsgDone,
+                       ui::vbInformation, kTitleBackup);
             reg::SaveSetting(REG_APP, QStringLiteral("SCHOOL"), QStringLiteral("BAK_DIR"), chosen);
             Unload();
             break;
@@ -161,7 +178,7 @@ void BACKUP_DATA::BACKUP_RUN() {
             Unload();
             break;
         default:
-            ui::MsgBox(r.notReady ? kMsgNotReady : files::withReason(kMsgFailed), ui::vbExclamation, kTitleBackup);
+            ui::MsgBox(copyFailedText(r), ui::vbExclamation, kTitleBackup);
             break;
     }
 }
@@ -169,7 +186,7 @@ void BACKUP_DATA::BACKUP_RUN() {
 void BACKUP_DATA::RESTORE_RUN() {
     setCursor(Qt::WaitCursor);
     const QString chosen = Dir1->path();
-    if (!QFileInfo(backup::BACKUP_FOLDER(chosen, clk::today())).isDir()) {
+    if (backup::RESTORE_FOLDER(chosen, clk::today()).isEmpty()) {
         ui::MsgBox(QStringLiteral("コピー元のフォルダーが見つかりません"), ui::vbOKOnly, kTitleRestore);
         unsetCursor();
         return;
@@ -181,8 +198,17 @@ void BACKUP_DATA::RESTORE_RUN() {
     closeProgress();
     unsetCursor();
     switch (r.end) {
-        case backup::End::Completed:
-            ui::MsgBox(kMsgDone, ui::vbInformation, kTitleRestore);
+        case backup::End::Completed: {
+            // The folder is named where it is not the usual one, or where
+            // the other was there too.
+            QString done = kMsgDone;
+            if (r.bothFolders)
+                done += QStringLiteral("\r\r「") + backup::ZEMLO_FOLDER + QStringLiteral("」と「") + backup::ZEMLO_FOLDER_ASCII +
+                        QStringLiteral("」の両方のフォルダがあったため、あとからバックアップした次のフォルダから戻しました。\r") +
+                        shownFolder(r.folder);
+            else if (r.asciiFolder)
+                done += QStringLiteral("\r\r次のフォルダから戻しました。\r") + shownFolder(r.folder);
+            ui::MsgBox(done, ui::vbInformation, kTitleRestore);
             // The tables in memory are older than the restored files: end now,
             // saving nothing, so that the next start reads what was restored.
             ui::MsgBox(QStringLiteral("リストアしたデータを使うため、ゼムロ２を終了します") + QStringLiteral("\r\n") +
@@ -191,6 +217,7 @@ void BACKUP_DATA::RESTORE_RUN() {
             Unload();
             RESTORE_END();
             return;
+        }
         case backup::End::NoSource:
             ui::MsgBox(QStringLiteral("コピー元のフォルダーが見つかりません"), ui::vbOKOnly, kTitleRestore);
             return;
@@ -198,7 +225,7 @@ void BACKUP_DATA::RESTORE_RUN() {
             ui::MsgBox(kMsgStopped, ui::vbInformation, kTitleRestore);
             break;
         case backup::End::Failed:
-            ui::MsgBox(r.notReady ? kMsgNotReady : files::withReason(kMsgFailed), ui::vbExclamation, kTitleRestore);
+            ui::MsgBox(copyFailedText(r), ui::vbExclamation, kTitleRestore);
             break;
     }
     // Part of the files came back: the data folder holds old and restored files side by side.

@@ -101,10 +101,17 @@ constexpr int kDefaultWidth = 18600, kDefaultHeight = 10200;
 // could write anywhere, and work the end had to cut short.
 const QString kNoteLost = QStringLiteral("!lost:");
 const QString kNoteCut = QStringLiteral("!cut");
+// After a table's name in its "!lost:" entry: why its last save failed.
+const QString kNoteWhy = QStringLiteral("!why:");
 // What the clerk may do with a file in the rescue folder.
 const QString kRescueAdvice =
     QStringLiteral("データフォルダに保存できるようになったら、ゼムロ２を終了してから、保存したファイルをデータフォルダに"
                    "コピーしてください。");
+
+// The files kept beside that the next start names ("<file> → <kept>（<folder>）").
+QStringList keptNoted() {
+    return reg::GetSetting(REG_APP, QStringLiteral("FORM"), QStringLiteral("KEPT")).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+}
 
 // The hourglass of the start: on at load, off at the end of the first
 // activation (or when the start stopped).
@@ -315,6 +322,7 @@ bool MAIN_F::MDIForm_Load() {
     PLAN_EXPORT_INSTALL();
     PRG_DIR = program::folder();
     if (DRIVE_MODE == 1) {
+        PRG_DIR_MARK();
         SIN_FILE_READ();
         Timer1->start();
     } else {
@@ -351,6 +359,8 @@ void MAIN_F::showEvent(QShowEvent* e) {
 void MAIN_F::MDIForm_Activate() {
     if (activated_) return;
     activated_ = 1;
+    // What earlier runs kept beside: the reads and saves of this start come after.
+    keptBeforeStart_ = keptNoted();
     setWindowTitle(program::kTitle + QStringLiteral("(") + drives::driveName(PRG_DIR) + QStringLiteral(")"));
     if (clk::today() > QDate(2001, 4, 3)) NOTICE_FLAG_CHECK();
 
@@ -474,11 +484,12 @@ void MAIN_F::TABLES_READ_AGAIN() {
 }
 
 void MAIN_F::KEPT_FILE_NOTE(const QString& line) {
-    QStringList all = reg::GetSetting(REG_APP, QStringLiteral("FORM"), QStringLiteral("KEPT"))
-                          .split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    QStringList all = keptNoted();
     if (all.contains(line)) return;
     all << line;
     reg::SaveSetting(REG_APP, QStringLiteral("FORM"), QStringLiteral("KEPT"), all.join(QLatin1Char('|')));
+    // A stick pulled before the end must not lose it.
+    SIN_FILE_KEEP();
 }
 
 void MAIN_F::KEPT_FILES_SAVE() {
@@ -487,15 +498,33 @@ void MAIN_F::KEPT_FILES_SAVE() {
 }
 
 void MAIN_F::KEPT_FILES_TELL() {
-    const QString kept = reg::GetSetting(REG_APP, QStringLiteral("FORM"), QStringLiteral("KEPT"));
+    const QStringList kept = keptNoted();
     if (kept.isEmpty()) return;
-    reg::DeleteSetting(REG_APP, QStringLiteral("FORM"), QStringLiteral("KEPT"));
-    ui::MsgBox(QStringLiteral("前回、次のファイルは、このプログラムが読み込んだ後にほかのプログラムやファイルの"
-                              "コピーで変更されていたため、右側の名前のファイルを残しました。\r"
-                              "「本プログラム」（OWN）の付いたファイルは前回このプログラムで行った変更を、"
-                              "「外部変更」（OUTSIDE）の付いたファイルはフォルダにあったファイルを保存したものです。\r\r") +
-                   kept.split(QLatin1Char('|'), Qt::SkipEmptyParts).join(QStringLiteral("\r")),
-               int(ui::vbOKOnly) | ui::vbInformation, ui::kTitle);
+    if (DRIVE_MODE == 1) {
+        // Shown: off the stick's export at once too. An empty list, not
+        // none, so that the export also clears what a run pulled out on
+        // another computer left in that computer's store.
+        reg::SaveSetting(REG_APP, QStringLiteral("FORM"), QStringLiteral("KEPT"), QString());
+        SIN_FILE_KEEP();
+    } else {
+        reg::DeleteSetting(REG_APP, QStringLiteral("FORM"), QStringLiteral("KEPT"));
+    }
+    // The files kept before this start, and those its own reads and saves kept.
+    QStringList before, now;
+    for (const QString& line : kept) (keptBeforeStart_.contains(line) ? before : now) << line;
+    QString text = before.isEmpty() ? QStringLiteral("今回の起動時に、") : now.isEmpty() ? QStringLiteral("前回、") : QString();
+    text += QStringLiteral("次のファイルは、このプログラムが読み込んだ後にほかのプログラムやファイルの"
+                           "コピーで変更されていたため、右側の名前のファイルを残しました。\r"
+                           "「本プログラム」（OWN）の付いたファイルは") +
+            (now.isEmpty() ? QStringLiteral("前回") : QString()) +
+            QStringLiteral("このプログラムで行った変更を、"
+                           "「外部変更」（OUTSIDE）の付いたファイルはフォルダにあったファイルを保存したものです。\r\r");
+    if (!before.isEmpty() && !now.isEmpty())
+        text += QStringLiteral("前回：\r") + before.join(QStringLiteral("\r")) + QStringLiteral("\r\r今回の起動時：\r") +
+                now.join(QStringLiteral("\r"));
+    else
+        text += kept.join(QStringLiteral("\r"));
+    ui::MsgBox(text, int(ui::vbOKOnly) | ui::vbInformation, ui::kTitle);
 }
 
 void MAIN_F::B_END_Click() { close(); }
@@ -554,7 +583,10 @@ void MAIN_F::retryUnsavedTables() {
                           QDir::toNativeSeparators(store::RESCUE_ROOT());
             const int a = ui::MsgBox(prompt, ui::vbYesNo + int(ui::vbExclamation), ui::kTitle);
             if (a != ui::vbYes) break;
-            t.save();
+            // The reason is this save's own failure, never an earlier one's
+            // (a saver that refuses the table itself notes none).
+            files::noteFailure(files::Failure::None);
+            if (!t.save()) lostWhy_[t.name] = files::lastFailureText();
             if (ui::unattended()) break;  // tried once more: nobody is there to try again
         }
     }
@@ -722,7 +754,8 @@ void MAIN_F::UNATTENDED_END_NOTE() {
                        (a.answer.isEmpty() ? QString() : QStringLiteral("→ ") + a.answer);
     for (const UnsavedTable& t : unsavedTables())
         // (A table the rescue took, or tried, has its own line there.)
-        if (t.unsaved() && !rescuedTitles_.contains(t.name)) entries << kNoteLost + t.name;
+        if (t.unsaved() && !rescuedTitles_.contains(t.name))
+            entries << kNoteLost + t.name + kNoteWhy + lostWhy_.value(t.name);
     if (unattendedCut_) entries << kNoteCut;
     for (QString& e : entries) e.replace(QLatin1Char('|'), QStringLiteral("｜"));  // the entries' separator
     reg::SaveSetting(REG_APP, QStringLiteral("FORM"), QStringLiteral("UNATTENDED"),
@@ -737,8 +770,11 @@ void MAIN_F::UNATTENDED_END_TELL() {
     const QString rescued = reg::GetSetting(REG_APP, QStringLiteral("FORM"), QStringLiteral("RESCUED"));
     reg::DeleteSetting(REG_APP, QStringLiteral("FORM"), QStringLiteral("RESCUED"));
     QStringList lost;
-    for (const QString& e : entries)
-        if (e.startsWith(kNoteLost)) lost << e.mid(kNoteLost.size()) + QStringLiteral("：どこにも保存できませんでした");
+    for (const QString& e : entries) {
+        if (!e.startsWith(kNoteLost)) continue;
+        const QString name = e.mid(kNoteLost.size()).section(kNoteWhy, 0, 0);
+        lost << name + store::RESCUE_NOWHERE(e.mid(kNoteLost.size()).section(kNoteWhy, 1));
+    }
     const QStringList where = rescued.split(QLatin1Char('|'), Qt::SkipEmptyParts) + lost;
     QString text = QStringLiteral("前回、") + program::kTitle +
                    QStringLiteral("は、ログオフやシャットダウンなどで終了を求められたため、「終了」と同じように");

@@ -3,6 +3,7 @@
 // portable mode. It starts the program (load and first activation), switches
 // the function windows through the form switch and ends the program in order.
 #pragma once
+#include <QHash>
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
@@ -166,6 +167,8 @@ private:
     bool unattended_ = false;
     bool unattendedCut_ = false;
     QStringList rescuedTitles_;  // the files the rescue took (or tried) in this run
+    QHash<QString, QString> lostWhy_;  // by table: why its last save at the end failed
+    QStringList keptBeforeStart_;      // the files kept beside that earlier runs noted for this start
     qint64 unattendedSinceMs_ = 0;
 };
 

@@ -8,6 +8,7 @@
 
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/folders.h"
 #include "platform/seams.h"
 #include "store/data_files.h"
 
@@ -61,7 +62,7 @@ std::vector<Rescued> RESCUE_WRITE() {
     QString folder = RESCUE_ROOT() + QLatin1Char('/') + stamp;
     for (int n = 2; QFileInfo::exists(folder) && n < 1000; ++n)
         folder = RESCUE_ROOT() + QLatin1Char('/') + stamp + QLatin1Char('_') + QString::number(n);
-    const bool made = QDir().mkpath(folder);
+    const bool made = folders::make(folder) == files::Failure::None;
     for (const auto& [path, parts] : g_waiting) {
         Rescued r;
         r.from = path;
@@ -72,7 +73,11 @@ std::vector<Rescued> RESCUE_WRITE() {
         for (int n = 2; QFileInfo::exists(to) && n < 1000; ++n)
             to = QDir(folder).filePath(QFileInfo(path).completeBaseName() + QLatin1Char('_') + QString::number(n) +
                                        QLatin1Char('.') + QFileInfo(path).suffix());
-        if (made && files::writeAtomic(to, parts)) r.to = to;
+        // (Where the folder could not be made, the reason is why not.)
+        if (made && files::writeAtomic(to, parts))
+            r.to = to;
+        else
+            r.why = files::lastFailureText();
         out.push_back(r);
     }
     g_waiting.clear();
@@ -82,9 +87,14 @@ std::vector<Rescued> RESCUE_WRITE() {
 QString RESCUE_LINE(const Rescued& r) {
     QString line = r.title + QStringLiteral("（") + r.when.toString(QStringLiteral("yyyy/MM/dd HH:mm")) +
                    QStringLiteral("）");
-    if (r.to.isEmpty()) return line + QStringLiteral("：どこにも保存できませんでした");
+    if (r.to.isEmpty()) return line + RESCUE_NOWHERE(r.why);
     // The path on a line of its own, so that it wraps nowhere.
     return line + QStringLiteral("\r\u3000\u3000→ ") + QDir::toNativeSeparators(r.to);
+}
+
+QString RESCUE_NOWHERE(const QString& why) {
+    return QStringLiteral("：どこにも保存できませんでした") +
+           (why.isEmpty() ? QString() : QStringLiteral("（理由：") + why + QStringLiteral("）"));
 }
 
 void RESCUE_FORGET() { g_waiting.clear(); }

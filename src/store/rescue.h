@@ -26,6 +26,7 @@ struct Rescued {
     QString title;  // what the clerk calls the file: "備品データ（ZEMLO.ZMD）"
     QString from;   // its path in the data folder
     QString to;     // where the program's version went; empty when even that failed
+    QString why;    // when it failed: the reason in the clerk's words
     QDateTime when;
 };
 // Writes every waiting version to a new folder under the rescue folder and
@@ -33,6 +34,9 @@ struct Rescued {
 std::vector<Rescued> RESCUE_WRITE();
 // The line the clerk is shown for one rescued file.
 QString RESCUE_LINE(const Rescued& r);
+// What follows the name of a file saved nowhere: "：どこにも保存できませんでした"
+// and the reason `why` where there is one.
+QString RESCUE_NOWHERE(const QString& why);
 
 // The rescue folder (the user's data folder + "/zemlo2/保存できなかったデータ").
 QString RESCUE_ROOT();

@@ -3,6 +3,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <sys/stat.h>
+#include <sys/time.h>
 #include <gtest/gtest.h>
 
 #include "platform/files.h"
@@ -38,6 +41,10 @@ TEST(BackupCopyRule, FolderFollowsTheFiscalYearAndTheChosenFolder) {
         {"/media/E/BAK/", apr2024, "/media/E/BAK/36H/ゼムロ/"},
         {"/media/E/BAK/36H", apr2024, "/media/E/BAK/36H/ゼムロ/"},
         {"/media/E/BAK/36H/ゼムロ", apr2024, "/media/E/BAK/36H/ゼムロ/"},
+        // The ASCII stand-in of a medium that refuses ゼムロ, chosen itself.
+        {"/media/E/BAK/36H/ZEMLO", apr2024, "/media/E/BAK/36H/ZEMLO/"},
+        {"/media/E/BAK/36H/zemlo", apr2024, "/media/E/BAK/36H/zemlo/36H/ゼムロ/"},
+        {"/media/E/BAK/ZEMLO", apr2024, "/media/E/BAK/ZEMLO/36H/ゼムロ/"},
         {"/media/E/BAK", mar2025, "/media/E/BAK/36H/ゼムロ/"},
         {"/media/E/BAK", apr2025, "/media/E/BAK/37H/ゼムロ/"},
         // Last year's folder chosen in the new year: a new year folder inside it.
@@ -95,7 +102,10 @@ protected:
         f.open(QIODevice::ReadWrite);
         f.setFileTime(stamp, QFileDevice::FileModificationTime);
     }
-    void TearDown() override { files::failWritesForTests(QString()); }
+    void TearDown() override {
+        files::failWritesForTests(QString());
+        files::refuseNonAsciiNamesForTests(0);
+    }
     QTemporaryDir work, data, media;
     const QDate today{2024, 6, 1};
     const QDateTime stamp{QDate(2020, 2, 3), QTime(4, 5, 6)};
@@ -205,6 +215,102 @@ TEST_F(BackupCopy, RestoreWithoutThisYearsFolderFindsNoSource) {
     EXPECT_EQ(r.end, backup::End::NoSource);
     EXPECT_EQ(r.copied, 0);
     EXPECT_EQ(get(data.filePath("ZEMLO.ZMD")), "current");
+}
+
+// A stick mounted without a Unicode character set refuses the name ゼムロ,
+// whatever error it gives: the backup goes to <n>H/ZEMLO, and the restore
+// finds it there.
+TEST_F(BackupCopy, AMediumThatRefusesJapaneseNamesTakesTheBackupUnderAnAsciiFolder) {
+    for (const int err : {EPERM, EACCES, EINVAL}) {
+        QTemporaryDir stick;
+        files::refuseNonAsciiNamesForTests(err);
+        const backup::Result b = backup::BACKUP_COPY(stick.path(), work.path(), data.path(), today, never);
+        ASSERT_EQ(b.end, backup::End::Completed) << err;
+        const QString folder = stick.path() + "/36H/ZEMLO/";
+        EXPECT_EQ(b.folder, folder);
+        EXPECT_TRUE(b.asciiFolder);
+        EXPECT_EQ(b.copied, 4);
+        EXPECT_EQ(get(folder + "ZEMLO.ZMD"), "items");
+        EXPECT_EQ(get(folder + "ZEMLO2.SEW"), "sew");
+        EXPECT_EQ(QDir(stick.path() + "/36H").entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                  QStringList{"ZEMLO"});  // nothing else left there
+
+        put(data.filePath("ZEMLO.ZMD"), "items changed since");
+        const backup::Result r = backup::RESTORE_COPY(stick.path(), work.path(), data.path(), today, never);
+        ASSERT_EQ(r.end, backup::End::Completed) << err;
+        EXPECT_EQ(r.folder, folder);
+        EXPECT_TRUE(r.asciiFolder);
+        EXPECT_FALSE(r.bothFolders);
+        EXPECT_EQ(get(data.filePath("ZEMLO.ZMD")), "items");
+        put(data.filePath("ZEMLO.ZMD"), "items");
+    }
+
+    // A medium that takes Japanese names keeps the usual folder.
+    files::refuseNonAsciiNamesForTests(0);
+    const backup::Result b = backup::BACKUP_COPY(media.path(), work.path(), data.path(), today, never);
+    EXPECT_EQ(b.folder, media.path() + "/36H/ゼムロ/");
+    EXPECT_FALSE(b.asciiFolder);
+}
+
+// A file whose own name the medium refuses cannot go there under another
+// name: the copy fails, saying so and naming the file.
+TEST_F(BackupCopy, ATemplateWithAJapaneseNameOnSuchAMediumFailsAsARefusedName) {
+    put(data.filePath("計画.ZME"), "template");
+    files::refuseNonAsciiNamesForTests(EPERM);
+    const backup::Result b = backup::BACKUP_COPY(media.path(), work.path(), data.path(), today, never);
+    EXPECT_EQ(b.end, backup::End::Failed);
+    EXPECT_FALSE(b.notReady);
+    EXPECT_EQ(b.failedFile, QStringLiteral("計画.ZME"));
+    EXPECT_EQ(files::lastFailure(), files::Failure::BadName);
+}
+
+// A folder that cannot be made says why and which it is.
+TEST_F(BackupCopy, AFolderThatCannotBeMadeIsNamedWithItsReason) {
+    const QString stick = media.path() + "/stick";
+    QDir().mkpath(stick);
+    ASSERT_EQ(::chmod(QFile::encodeName(stick).constData(), 0555), 0);
+    backup::Result b = backup::BACKUP_COPY(stick, work.path(), data.path(), today, never);
+    EXPECT_EQ(b.end, backup::End::Failed);
+    EXPECT_EQ(files::lastFailure(), files::Failure::ReadOnly);
+    EXPECT_EQ(b.failedFolder, stick + "/36H");
+    ::chmod(QFile::encodeName(stick).constData(), 0755);
+
+    // A file where the year folder is to go.
+    put(stick + "/36H", "a file");
+    b = backup::BACKUP_COPY(stick, work.path(), data.path(), today, never);
+    EXPECT_EQ(b.end, backup::End::Failed);
+    EXPECT_EQ(files::lastFailure(), files::Failure::Exists);
+    EXPECT_EQ(b.failedFolder, stick + "/36H");
+}
+
+// Where both folders are there (the stick used on computers that mount it
+// in both ways), the restore takes the one a backup wrote to last.
+TEST_F(BackupCopy, WithBothFoldersTheRestoreTakesTheOneWrittenLast) {
+    const QString japanese = media.path() + "/36H/ゼムロ/", ascii = media.path() + "/36H/ZEMLO/";
+    put(japanese + "ZEMLO.ZMD", "from ゼムロ");
+    put(ascii + "ZEMLO.ZMD", "from ZEMLO");
+    const auto setTime = [](const QString& folder, const QDateTime& t) {
+        const timeval times[2] = {{time_t(t.toSecsSinceEpoch()), 0}, {time_t(t.toSecsSinceEpoch()), 0}};
+        ASSERT_EQ(::utimes(QFile::encodeName(folder).constData(), times), 0);
+    };
+    const QDateTime earlier(QDate(2024, 5, 1), QTime(10, 0)), later(QDate(2024, 5, 2), QTime(10, 0));
+    struct Case {
+        QDateTime japaneseTime, asciiTime;
+        QByteArray restored;
+    };
+    for (const Case& c : {Case{earlier, later, "from ZEMLO"}, Case{later, earlier, "from ゼムロ"}}) {
+        setTime(japanese, c.japaneseTime);
+        setTime(ascii, c.asciiTime);
+        const backup::Result r = backup::RESTORE_COPY(media.path(), work.path(), data.path(), today, never);
+        ASSERT_EQ(r.end, backup::End::Completed);
+        EXPECT_TRUE(r.bothFolders);
+        EXPECT_EQ(get(data.filePath("ZEMLO.ZMD")), c.restored);
+    }
+    // The folder chosen itself is the one restored from.
+    const backup::Result r = backup::RESTORE_COPY(media.path() + "/36H/ゼムロ", work.path(), data.path(), today, never);
+    EXPECT_EQ(r.folder, japanese);
+    EXPECT_FALSE(r.bothFolders);
+    EXPECT_EQ(get(data.filePath("ZEMLO.ZMD")), "from ゼムロ");
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The backup and restore window, driven as a user does.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <sys/time.h>
 #include <QLabel>
 #include <QPushButton>
 
@@ -247,6 +250,86 @@ TEST_F(BackupWindow, AFailedRestoreAnsweredNoStaysOpen) {
     EXPECT_EQ(readBytes(dataPath("KUBUN.ZMD")), "saved master");
     EXPECT_EQ(readBytes(dataPath("ZEMLO.ZMD")), QByteArray(2048, 'z'));  // whole, not half-written
     EXPECT_TRUE(msg.done());
+}
+
+// A stick mounted without a Unicode character set: the folder ゼムロ cannot
+// be made there. The backup goes to 36H/ZEMLO and says so; the restore finds
+// it and says where it copied from.
+TEST_F(BackupWindow, ABackupReachesAStickThatRefusesJapaneseNames) {
+    files::refuseNonAsciiNamesForTests(EPERM);
+    BACKUP_DATA* w = open();
+    ASSERT_TRUE(w->Dir1->setPath(media));
+    const QString ascii = media + "/36H/ZEMLO";
+    msg.expect("バックアップを始めます")
+        .expect(QStringLiteral("ファイルのコピーが終わりました\r\rこのドライブには「ゼムロ」という名前のフォルダを作れないため、"
+                               "次のフォルダにコピーしました。\r") +
+                ascii);
+    gui::click(w, "OK");
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(msg.lastBox().style, ui::vbInformation);
+    EXPECT_TRUE(w->isUnloaded());
+    EXPECT_EQ(readBytes(ascii + "/ZEMLO.ZMD"), QByteArray(2048, 'z'));
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_EQ(bakDir(), media);
+
+    writeBytes(dataPath("ZEMLO.ZMD"), "changed since");
+    w = open();
+    gui::pressAt(w->Label, QPoint(3, 3), Qt::LeftButton, Qt::ShiftModifier);
+    msg.expect("リストアを始めます")
+        .expect(QStringLiteral("ファイルのコピーが終わりました\r\r次のフォルダから戻しました。\r") + ascii)
+        .expect("終了します");
+    gui::click(w, "B_ROK");
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(readBytes(dataPath("ZEMLO.ZMD")), QByteArray(2048, 'z'));
+    EXPECT_TRUE(RESTORE_ENDED);
+}
+
+// What cannot be made or copied is named with its own reason: a name the
+// medium refuses is not a permission.
+TEST_F(BackupWindow, AFailedCopyNamesTheFileAndItsReason) {
+    writeBytes(dataPath("計画.ZME"), "template");
+    files::refuseNonAsciiNamesForTests(EPERM);
+    BACKUP_DATA* w = open();
+    ASSERT_TRUE(w->Dir1->setPath(media));
+    msg.expect("バックアップを始めます")
+        .expect(QStringLiteral("ファイルのコピーに失敗しました\r（理由：この名前はファイル名に使えません）\r"
+                               "コピーできなかったファイル：計画.ZME"));
+    gui::click(w, "OK");
+    EXPECT_TRUE(msg.done());
+    EXPECT_FALSE(w->isUnloaded());
+    EXPECT_TRUE(bakDir().isEmpty());
+    files::refuseNonAsciiNamesForTests(0);
+
+    // A file where the year's folder is to go.
+    ASSERT_TRUE(QDir().mkpath(media + "/B"));
+    writeBytes(media + "/B/36H", "a file");
+    ASSERT_TRUE(w->Dir1->setPath(media + "/B"));
+    msg.expect("バックアップを始めます")
+        .expect(QStringLiteral("ファイルのコピーに失敗しました\r（理由：同じ名前のファイルがあります）\r作れなかったフォルダ：") +
+                media + "/B/36H");
+    gui::click(w, "OK");
+    EXPECT_TRUE(msg.done());
+    EXPECT_FALSE(w->isUnloaded());
+}
+
+// Both folders on the stick: the restore takes the one written last and
+// says which.
+TEST_F(BackupWindow, ARestoreFromBothFoldersNamesTheOneItTook) {
+    writeBytes(folder + "ZEMLO.ZMD", "older backup");
+    writeBytes(media + "/36H/ZEMLO/ZEMLO.ZMD", "newer backup");
+    const timeval older[2] = {{1700000000, 0}, {1700000000, 0}};
+    ASSERT_EQ(::utimes(QFile::encodeName(folder).constData(), older), 0);
+    BACKUP_DATA* w = open();
+    ASSERT_TRUE(w->Dir1->setPath(media));
+    gui::pressAt(w->Label, QPoint(3, 3), Qt::LeftButton, Qt::ShiftModifier);
+    msg.expect("リストアを始めます")
+        .expect(QStringLiteral("ファイルのコピーが終わりました\r\r「ゼムロ」と「ZEMLO」の両方のフォルダがあったため、"
+                               "あとからバックアップした次のフォルダから戻しました。\r") +
+                media + "/36H/ZEMLO")
+        .expect("終了します");
+    gui::click(w, "B_ROK");
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(readBytes(dataPath("ZEMLO.ZMD")), "newer backup");
 }
 
 }  // namespace

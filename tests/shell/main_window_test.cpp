@@ -1,7 +1,10 @@
 #include "shell/main_window.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -273,4 +276,83 @@ TEST_F(MainWindow, PortableTimerEndsAtOnceWhenTheMediumIsPulled) {
     w->MAIN_F_Timer1_Timer();
     EXPECT_EQ(ended_, 1);
     EXPECT_FALSE(w->Timer1->isActive());
+}
+
+// The start's own save (the items placed in order at the start) meets a copy
+// landing in the middle of it: the copy is kept beside and the clerk told at
+// once. The start's list of kept files does not call that copy 前回's.
+class StartsOwnCopies : public MainWindow {
+protected:
+    void SetUp() override {
+        MainWindow::SetUp();
+        writeRegister(3);
+        // Items past the sorted part: the start sorts them in and saves.
+        QStringList lines = readSjisLines(dataPath("ZEMLO.ZMD"));
+        lines[0].replace(0, 1, QStringLiteral("1"));
+        writeSjisLines(dataPath("ZEMLO.ZMD"), lines);
+        copy_ = readBytes(dataPath("ZEMLO.ZMD")) + "\r\n";
+        files::setMomentHookForTests([this](files::Moment m, const QString& target) {
+            if (landed_ || m != files::Moment::AfterCheck || QFileInfo(target).fileName() != QStringLiteral("ZEMLO.ZMD"))
+                return;
+            landed_ = true;
+            writeBytes(dataPath("copy.tmp"), copy_);
+            ASSERT_TRUE(QFile::remove(target) && QFile::rename(dataPath("copy.tmp"), target));
+        });
+    }
+    QString keptLine() const {
+        return QStringLiteral("ZEMLO.ZMD → ZEMLO_外部変更_20240615-100000.ZMD（") + QDir::toNativeSeparators(DATA_DIR) +
+               QStringLiteral("）");
+    }
+    QByteArray copy_;
+    bool landed_ = false;
+};
+
+TEST_F(StartsOwnCopies, AreToldAsThisStartsCopies) {
+    msg.expect(QStringLiteral("備品データ（ZEMLO.ZMD）は、保存と同時に"));
+    msg.expect(QStringLiteral("今回の起動時に、次のファイルは、このプログラムが読み込んだ後にほかのプログラムやファイルのコピーで"
+                              "変更されていたため、右側の名前のファイルを残しました。\r"
+                              "「本プログラム」（OWN）の付いたファイルはこのプログラムで行った変更を、") +
+               QStringLiteral("「外部変更」（OUTSIDE）の付いたファイルはフォルダにあったファイルを保存したものです。\r\r") + keptLine());
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(landed_);
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(readBytes(dataPath("ZEMLO_外部変更_20240615-100000.ZMD")), copy_);
+    // Off a stick, the list stays in the settings store: no export is written before the end.
+    EXPECT_FALSE(QFile::exists(prgPath("ZEMLO2.SIN")));
+}
+
+TEST_F(StartsOwnCopies, BesideThoseOfTheRunBeforeAreToldApart) {
+    const QString earlier = QStringLiteral("ETC.ZMD → ETC_本プログラム_20240614-170000.ZMD（／前の）");
+    reg::SaveSetting("ZEMLO2", "FORM", "KEPT", earlier);
+    msg.expect(QStringLiteral("備品データ（ZEMLO.ZMD）は、保存と同時に"));
+    msg.expect(QStringLiteral("次のファイルは、このプログラムが読み込んだ後にほかのプログラムやファイルのコピーで"
+                              "変更されていたため、右側の名前のファイルを残しました。\r"
+                              "「本プログラム」（OWN）の付いたファイルはこのプログラムで行った変更を、") +
+               QStringLiteral("「外部変更」（OUTSIDE）の付いたファイルはフォルダにあったファイルを保存したものです。\r\r"
+                              "前回：\r") +
+               earlier + QStringLiteral("\r\r今回の起動時：\r") + keptLine());
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(msg.done());
+    EXPECT_FALSE(msg.lastBox().text.startsWith(QStringLiteral("前回、")));
+    EXPECT_FALSE(msg.lastBox().text.startsWith(QStringLiteral("今回")));
+}
+
+// A table the end could save nowhere (no save reached a folder, so the
+// rescue folder holds nothing of it either): the next start names it with
+// the reason its last save failed.
+TEST_F(MainWindow, ATableSavedNowhereIsNamedWithTheReason) {
+    writeRegister(3);
+    ASSERT_TRUE(start());
+    ZEMLO_DATA[0].MSG = QStringLiteral("変更");
+    ZEMLO_CHANGED = 1;
+    const QString data = DATA_DIR;
+    DATA_DIR.clear();  // no data folder for the save to reach
+    w->END_UNATTENDED();
+    for (int i = 0; i < 500 && !w->ended(); ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(w->ended());
+    DATA_DIR = data;
+    msg.expect(QStringLiteral("保存できなかったデータがあります。\r\r備品データ（ZEMLO.ZMD）"
+                              "：どこにも保存できませんでした（理由：フォルダがありません）"));
+    ASSERT_TRUE(restart());
+    EXPECT_TRUE(msg.done());
 }
