@@ -640,6 +640,7 @@ bool writeRegister(const QString& path, const QString& name, const std::vector<Q
 
 void restoreTakenAside(const QString& folder, bool alone) {
     for (const files::TakenAside& t : files::takenAsideIn(folder)) {
+        if (!isRegisterFile(t.path)) continue;  // the folder lock's own, say
         // A version the writer held under its temporary name was marked
         // read-only to keep it from the clean-up; it is a register file again.
         QFile(t.file).setPermissions(QFile(t.file).permissions() | QFileDevice::WriteOwner | QFileDevice::WriteUser);

@@ -558,7 +558,9 @@ TEST_F(Files, APutBackRemovesOnlyTheProgramsFile) {
                 EXPECT_EQ(f, files::Failure::Medium);
                 EXPECT_EQ(get(aside), QByteArray("taken out"));
                 EXPECT_EQ(versions, (QStringList{"a third one", "taken out"}));
-                if (!taken.isEmpty()) EXPECT_EQ(get(taken), QByteArray("a third one"));
+                if (!taken.isEmpty()) {
+                    EXPECT_EQ(get(taken), QByteArray("a third one"));
+                }
             } else if (landed) {
                 EXPECT_EQ(f, files::Failure::ChangedOutside);
                 EXPECT_EQ(get(path), QByteArray("a third one"));
