@@ -22,6 +22,7 @@
 #include "platform/settings_store.h"
 #include "shell/start_fixture.h"
 #include "store/plans_file.h"
+#include "support/another_user.h"
 
 namespace {
 
@@ -187,7 +188,9 @@ TEST_F(FolderHold, TheWriteTestWaitsForTheHold) {
     EXPECT_TRUE(w->dataShown());
 }
 
-// A lock this user may not read: somebody's, named by what is known of it.
+// A lock this user may not read (another user's, 0600, on a share):
+// somebody's, named by what is known of it. The program looks at the others'
+// locks as another user, so that the open really fails.
 TEST_F(FolderHold, ALockThatCannotBeReadIsAskedAbout) {
     writeRegister(3);
     const QString secret = dataPath(QStringLiteral("ZEMLO2-Secret01.LCK"));
@@ -196,8 +199,12 @@ TEST_F(FolderHold, ALockThatCannotBeReadIsAskedAbout) {
     ASSERT_TRUE(f.open(QIODevice::Append));
     ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2026, 12, 12), QTime(8, 30)), QFileDevice::FileModificationTime));
     f.close();
-    ASSERT_TRUE(QFile::setPermissions(secret, QFileDevice::Permissions()));
-    folderlock::honourReadPermissionsForTests(true);  // also when the tests run as the superuser
+    ASSERT_TRUE(anotheruser::makeUnreadable(secret));
+    int switched = 0;
+    folderlock::setClaimHookForTests([&switched](folderlock::Moment m) {
+        if (m == folderlock::Moment::Announced) switched += anotheruser::begin();
+        if (m == folderlock::Moment::LookedAt) anotheruser::end();
+    });
     const auto before = contents(DATA_DIR);
 
     msg.expect(QStringLiteral("データフォルダ（") + QDir::toNativeSeparators(DATA_DIR) +
@@ -207,10 +214,11 @@ TEST_F(FolderHold, ALockThatCannotBeReadIsAskedAbout) {
                ui::vbYes);
     ASSERT_TRUE(start());
     ASSERT_TRUE(msg.done());
+    anotheruser::end();
+    EXPECT_EQ(switched, 1);
     EXPECT_TRUE(msg.lastBox().text.endsWith(QString::fromUtf8(kQuestion)));
     EXPECT_TRUE(w->ended());
     EXPECT_EQ(contents(DATA_DIR), before);
-    QFile::setPermissions(secret, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 // This program's lock cannot be made: in a folder that takes no file at all
