@@ -197,9 +197,9 @@ State stateOf(const Parsed& p) {
 // and leaves the name free. What was taken aside is removed only where it
 // holds what was read; otherwise it goes back under its name by a rename that
 // never replaces a file. Where yet another lock came under that name
-// meanwhile, that one stays, and the one taken aside keeps its aside name (the
-// writer's aside form: the clean-up at a later start puts it back where its
-// name is free).
+// meanwhile, that one stays, and the one taken aside keeps its aside name
+// (the writer's aside form, which no clean-up removes: a later start puts it
+// back where its name is free).
 void removeLeftOver(const QString& path, const QByteArray& bytes) {
     if (g_claimHook) g_claimHook(Moment::Removing);
     QString aside;
