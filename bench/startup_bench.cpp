@@ -13,7 +13,9 @@
 // from the launch of the process (loading of the libraries, QApplication,
 // fonts, the start) to the first paint of the item list, which the program
 // reports and ends at when ZEMLO2_END_AT_FIRST_PAINT=1 (answering the boxes
-// at once). Beside it, in turns, the smallest Qt Widgets program
+// at once). It times the build made for the tests (zemlo2_for_tests: the
+// same program with that switch compiled in; the installed zemlo2 reads no
+// switch). Beside it, in turns, the smallest Qt Widgets program
 // (bench/bare/bare_qt.cpp) from its launch to its first paint. Reports the
 // medians of both and their ratio; the time of an iteration is the
 // program's; processor times and page faults are reported beside.
@@ -21,9 +23,9 @@
 // QT_QPA_PLATFORM says otherwise; the label names it): under a display, as a
 // clerk sees it, with
 //   xvfb-run -a env QT_QPA_PLATFORM=xcb ./zemlo_bench --benchmark_filter=WholeProcess
-// ZEMLO_BENCH_PROGRAM=<executable> times another build instead, and
-// ZEMLO_BENCH_WRAPPER="<command> <options>" runs its first start through a
-// profiler.
+// ZEMLO_BENCH_PROGRAM=<executable> times another build of that kind
+// instead, and ZEMLO_BENCH_WRAPPER="<command> <options>" runs its first
+// start through a profiler.
 //
 // BM_StartUpDataPart measures only the data part of the first activation.
 #include <benchmark/benchmark.h>

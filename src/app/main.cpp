@@ -16,6 +16,10 @@
 #include "common/progress_windows.h"
 #include "store/state.h"
 
+#ifdef ZEMLO_TEST_SWITCHES
+// The switches below are compiled into the build that the tests and the
+// benchmarks start (zemlo2_for_tests, the same main()); the program a school
+// installs (zemlo2) reads none of them.
 namespace {
 
 // ZEMLO2_END_AT_FIRST_PAINT=1 times the start as a whole process: every
@@ -59,7 +63,7 @@ private:
 // they also meet once their own locks are in place, before they look.
 void meetAtClaim(const QString& folder, bool early) {
     folderlock::setClaimHookForTests([folder, early](folderlock::Moment m) {
-        if (m == folderlock::Moment::Announced && !early) return;
+        if (m != folderlock::Moment::LookedAt && !(m == folderlock::Moment::Announced && early)) return;
         const QString suffix = m == folderlock::Moment::Announced ? QStringLiteral(".announced") : QStringLiteral(".looked");
         const QDir meet(folder, QLatin1Char('*') + suffix);
         QFile mark(meet.filePath(QString::number(QCoreApplication::applicationPid()) + suffix));
@@ -69,20 +73,30 @@ void meetAtClaim(const QString& folder, bool early) {
     });
 }
 
+// Reads the switches from the environment.
+struct TestSwitches {
+    EndAtFirstPaint timing;
+    explicit TestSwitches(QApplication& app) {
+        if (qEnvironmentVariableIntValue("ZEMLO2_END_AT_FIRST_PAINT") == 1) {
+            ui::setBackend(&timing);
+            app.installEventFilter(&timing);
+        }
+        if (qEnvironmentVariableIsSet("ZEMLO2_CLAIM_MEET"))
+            meetAtClaim(qEnvironmentVariable("ZEMLO2_CLAIM_MEET"),
+                        qEnvironmentVariableIntValue("ZEMLO2_CLAIM_MEET_EARLY") == 1);
+    }
+};
+
 }  // namespace
+#endif
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     MAIN_SETUP();
 
-    EndAtFirstPaint timing;
-    if (qEnvironmentVariableIntValue("ZEMLO2_END_AT_FIRST_PAINT") == 1) {
-        ui::setBackend(&timing);
-        app.installEventFilter(&timing);
-    }
-
-    if (qEnvironmentVariableIsSet("ZEMLO2_CLAIM_MEET"))
-        meetAtClaim(qEnvironmentVariable("ZEMLO2_CLAIM_MEET"), qEnvironmentVariableIntValue("ZEMLO2_CLAIM_MEET_EARLY") == 1);
+#ifdef ZEMLO_TEST_SWITCHES
+    TestSwitches switches(app);
+#endif
 
     MAIN_F w;
     if (!w.MDIForm_Load()) return 0;  // refused before any window shows

@@ -25,7 +25,6 @@ namespace {
 
 Identity g_testId;
 bool (*g_aliveCheck)(qint64, qint64) = nullptr;
-bool g_honourPermissions = false;
 int g_makeError = 0;
 std::function<void(Moment)> g_claimHook;
 QString g_heldFolder;  // the folder holding this program's lock file
@@ -34,7 +33,6 @@ QString g_heldFile;    // that file's path
 [[maybe_unused]] const bool folderLockSeamReset = seams::onReset([] {
     g_testId = Identity{};
     g_aliveCheck = nullptr;
-    g_honourPermissions = false;
     g_makeError = 0;
     g_claimHook = {};
     g_heldFolder.clear();
@@ -157,8 +155,6 @@ enum class Read { Done, Gone, Refused };
 
 // Reads a lock file whole (it is small).
 Read readBytes(const QString& path, QByteArray* out) {
-    if (g_honourPermissions && !(QFile::permissions(path) & QFileDevice::ReadOwner) && QFileInfo::exists(path))
-        return Read::Refused;
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return errno == ENOENT ? Read::Gone : Read::Refused;
     out->clear();
@@ -193,10 +189,34 @@ State stateOf(const Parsed& p) {
     return processRuns(p.holder.pid, p.start) ? State::Live : State::Stale;
 }
 
-// Removes a left-over lock only while it still holds what was read.
-void removeIfUnchanged(const QString& path, const QByteArray& bytes) {
-    QByteArray now;
-    if (readBytes(path, &now) == Read::Done && now == bytes) QFile::remove(path);
+// Removes the left-over lock at `path`, read as `bytes`, only as the very
+// file that was read. Another program may put its own lock under that name
+// at any moment (the previous version's programs use one name), so the file
+// is first taken aside: renamed to a fresh name (one no file has: the rename
+// never replaces one), which takes exactly the file there at that instant
+// and leaves the name free. What was taken aside is removed only where it
+// holds what was read; otherwise it goes back under its name by a rename that
+// never replaces a file. Where yet another lock came under that name
+// meanwhile, that one stays, and the one taken aside keeps its aside name
+// (the writer's aside form, which no clean-up removes: a later start puts it
+// back where its name is free).
+void removeLeftOver(const QString& path, const QByteArray& bytes) {
+    if (g_claimHook) g_claimHook(Moment::Removing);
+    QString aside;
+    for (int attempt = 0; attempt < 3 && aside.isEmpty(); ++attempt) {
+        const QString name = path + QLatin1String(files::kAsideMark) + randomLetters(6);
+        const files::Failure f = files::moveTo(path, name);
+        if (f == files::Failure::None) aside = name;
+        else if (f != files::Failure::Exists) return;  // gone meanwhile, or the folder takes no rename
+    }
+    if (aside.isEmpty()) return;
+    if (g_claimHook) g_claimHook(Moment::TakenAside);
+    QByteArray taken;
+    if (readBytes(aside, &taken) == Read::Done && taken == bytes) {
+        QFile::remove(aside);
+        return;
+    }
+    files::moveTo(aside, path);
 }
 
 Made madeOf(int err, const QString& folder) {
@@ -318,7 +338,7 @@ Claim claim(const QString& folder) {
     for (const Lock& l : inspect(folder)) {
         if (l.state == State::Ours) continue;
         if (l.state == State::Stale) {
-            removeIfUnchanged(QDir(folder).filePath(l.file), l.bytes);
+            removeLeftOver(QDir(folder).filePath(l.file), l.bytes);
             continue;
         }
         c.others.append(l);
@@ -341,7 +361,6 @@ QString heldFile() { return g_heldFile; }
 
 void setIdentityForTests(const Identity& id) { g_testId = id; }
 void setProcessCheckForTests(bool (*alive)(qint64, qint64)) { g_aliveCheck = alive; }
-void honourReadPermissionsForTests(bool honour) { g_honourPermissions = honour; }
 void failMakingForTests(int error) { g_makeError = error; }
 void setClaimHookForTests(std::function<void(Moment)> hook) { g_claimHook = std::move(hook); }
 

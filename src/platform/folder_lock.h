@@ -86,8 +86,12 @@ struct Claim {
 // Its own lock file is made (a lock held on another folder is given up
 // first; the one already held in `folder` is kept). Then every other lock
 // file is read: those of programs of this computer that have ended and
-// those no program finished writing are removed (each only while it still
-// holds what was read); the rest are returned in `others`.
+// those no program finished writing are removed; the rest are returned in
+// `others`. A left-over lock is removed only as the very file that was read:
+// it is taken aside under a fresh name of its own (one rename, which takes
+// exactly the file there at that instant), compared with what was read, and
+// removed only where it is that; a lock that landed in its place meanwhile
+// goes back under its name by a rename that never replaces a file.
 Claim claim(const QString& folder);
 
 // Removes this program's own lock file (never another's). Safe to call when
@@ -108,18 +112,16 @@ void setIdentityForTests(const Identity& id);
 // Test seam: whether a process of this computer (its number and start time)
 // still runs; unset, /proc decides.
 void setProcessCheckForTests(bool (*alive)(qint64 pid, qint64 start));
-// Test seam: while set, a lock file whose owner may not read it cannot be
-// read, also by the superuser (as for a user whose rights the file
-// permissions bind).
-void honourReadPermissionsForTests(bool honour);
 // Test seam: while not 0, making the lock file fails with this error
 // number (EROFS: a read-only medium; ENOSPC: a full disk).
 void failMakingForTests(int error);
 // Test seam: called in claim() at these moments (another program claiming
 // the folder at that moment).
 enum class Moment {
-    Announced,  // this program's lock is made, the others not yet looked at
-    LookedAt,   // the others looked at
+    Announced,   // this program's lock is made, the others not yet looked at
+    Removing,    // a left-over lock read and found left over, about to be removed
+    TakenAside,  // that lock taken aside, not yet compared with what was read
+    LookedAt,    // the others looked at
 };
 void setClaimHookForTests(std::function<void(Moment)> hook);
 

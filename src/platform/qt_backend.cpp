@@ -122,7 +122,24 @@ QString boxText(const QString& prompt) {
     QString t = prompt;
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     t.replace(u'\r', u'\n');
-    return t;
+    // A name in 「」 (a computer, a user, a file) stays whole: the lines are
+    // broken where the Unicode rules allow, which is also after a hyphen
+    // between two letters or digits ("JIMUSHITSU-" at a line's end, "PC01"
+    // on the next). An invisible word joiner after such a hyphen takes that
+    // place away; the text shown stays as it is.
+    QString shown;
+    shown.reserve(t.size() + 4);
+    bool inName = false;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t[i];
+        shown += c;
+        if (c == u'「') inName = true;
+        else if (c == u'」' || c == u'\n') inName = false;
+        else if (inName && c == u'-' && i > 0 && i + 1 < t.size() && t[i - 1].isLetterOrNumber() &&
+                 t[i + 1].isLetterOrNumber())
+            shown += QChar(0x2060);  // WORD JOINER
+    }
+    return shown;
 }
 
 QWidget* dialogParent() {

@@ -69,7 +69,9 @@ inline int defaultAnswer(int style) { return ui::defaultAnswer(style); }
 // The property a message box open when the program began to end unattended
 // is given as it is closed (the box then answers as ui::answerUnattended).
 inline constexpr char kClosedUnattended[] = "zemloClosedUnattended";
-// Message text as a box shows it: CR LF and lone CR become line breaks.
+// Message text as a box shows it: CR LF and lone CR become line breaks, and
+// a name in 「」 is never broken at a hyphen of its own (an invisible word
+// joiner follows the hyphen).
 QString boxText(const QString& prompt);
 
 // Every question to the user (message box, input box, file and folder

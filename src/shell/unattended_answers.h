@@ -5,7 +5,9 @@
 // whose yes saves what the clerk typed is answered はい; a question that
 // starts work (a print, a backup) is not started. Every question that a
 // window, the store or the start asks has its row here
-// (tools/question_table_check.py checks the sources against it).
+// (tools/question_table_check.py checks the sources against it); the test
+// of the end while nobody answers asks each question and expects the answer
+// its meaning gives, written there on its own, not read from this table.
 #pragma once
 #include <QString>
 

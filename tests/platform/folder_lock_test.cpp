@@ -12,10 +12,15 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include "platform/files.h"
 #include "platform/folder_lock.h"
 #include "platform/seams.h"
+#include "support/another_user.h"
 
 namespace {
 
@@ -26,6 +31,7 @@ class FolderLock : public ::testing::Test {
 protected:
     void SetUp() override { seams::resetAll(); }
     void TearDown() override {
+        anotheruser::end();
         folderlock::release();
         seams::resetAll();
         running_.kill();
@@ -221,6 +227,94 @@ TEST_F(FolderLock, ALeftOverLockRewrittenMeanwhileIsKept) {
     }));
 }
 
+// A left-over lock is removed only as the very file that was read: a lock
+// that another program puts under the same name between the read and the
+// removal (the previous version's programs use one name) stays, whole, and
+// nothing is left beside it.
+// Puts `bytes` in `path` as a program does (written beside, renamed in).
+void landLock(const QString& path, const QByteArray& bytes) {
+    QFile f(path + QStringLiteral(".new"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    ASSERT_EQ(std::rename(QFile::encodeName(f.fileName()).constData(), QFile::encodeName(path).constData()), 0);
+}
+TEST_F(FolderLock, ALockLandingBetweenTheReadAndTheRemovalIsKept) {
+    writeFile(folderlock::kLegacyName, lockText(host(), machine(), boot(), endedPid(), 0));
+    const QByteArray jimu = lockText(QStringLiteral("JIMU-PC"), QStringLiteral("other-machine"), boot(), 4242, 0,
+                                     QStringLiteral("jimu-run"));
+    int landed = 0;
+    folderlock::setClaimHookForTests([&](folderlock::Moment m) {
+        if (m != folderlock::Moment::Removing) return;
+        ++landed;
+        landLock(path(folderlock::kLegacyName), jimu);
+    });
+    ASSERT_EQ(folderlock::claim(dir_.path()).made, Made::Made);
+    EXPECT_EQ(landed, 1);
+    EXPECT_EQ(QString::fromUtf8(bytesOf(path(folderlock::kLegacyName))), QString::fromUtf8(jimu));
+    QStringList expected{QFileInfo(folderlock::heldFile()).fileName(), folderlock::kLegacyName};
+    expected.sort();
+    EXPECT_EQ(files(), expected);
+    // Seen from now on as the other computer's.
+    const QList<folderlock::Lock> locks = folderlock::inspect(dir_.path());
+    EXPECT_TRUE(std::any_of(locks.begin(), locks.end(), [](const folderlock::Lock& l) {
+        return l.file == folderlock::kLegacyName && l.state == State::Elsewhere;
+    }));
+
+    // The lock landed where the left-over one was taken from, and yet another
+    // one lands there while it is aside: the last one stays where it is
+    // (the one taken aside never replaces it) and the other is kept beside.
+    writeFile(folderlock::kLegacyName, lockText(host(), machine(), boot(), endedPid(), 0));
+    const QByteArray kouchou = lockText(QStringLiteral("KOUCHOU-PC"), QStringLiteral("third-machine"), boot(), 4343,
+                                        0, QStringLiteral("kouchou-run"));
+    folderlock::setClaimHookForTests([&](folderlock::Moment m) {
+        if (m == folderlock::Moment::Removing) landLock(path(folderlock::kLegacyName), jimu);
+        if (m == folderlock::Moment::TakenAside) landLock(path(folderlock::kLegacyName), kouchou);
+    });
+    ASSERT_EQ(folderlock::claim(dir_.path()).made, Made::Made);
+    EXPECT_EQ(QString::fromUtf8(bytesOf(path(folderlock::kLegacyName))), QString::fromUtf8(kouchou));
+    QStringList aside = files().filter(QString::fromLatin1(files::kAsideMark));
+    ASSERT_EQ(aside.size(), 1) << files().join(' ').toStdString();
+    EXPECT_TRUE(aside[0].startsWith(folderlock::kLegacyName + QLatin1String(files::kAsideMark)));
+    EXPECT_EQ(QString::fromUtf8(bytesOf(path(aside[0]))), QString::fromUtf8(jimu));
+}
+
+// This program's lock appears whole under its name: written under another
+// name and renamed in, so that no program ever reads it half-written. The
+// folder's own record of what happened in it says so: the lock's name is
+// never made, written or closed after a write, only moved in.
+TEST_F(FolderLock, TheLockIsWrittenUnderAnotherNameAndRenamedIn) {
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(dir_.path()).constData(),
+                                  IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_TO),
+              0);
+    ASSERT_EQ(folderlock::claim(dir_.path()).made, Made::Made);
+    const QString own = QFileInfo(folderlock::heldFile()).fileName();
+    QStringList ownEvents, written;
+    alignas(inotify_event) char buf[16384];
+    for (ssize_t n; (n = ::read(watch, buf, sizeof buf)) > 0;) {
+        for (char* p = buf; p < buf + n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(p);
+            const QString name = e->len ? QFile::decodeName(e->name) : QString();
+            if (name == own) {
+                if (e->mask & IN_CREATE) ownEvents << QStringLiteral("made");
+                if (e->mask & IN_MODIFY) ownEvents << QStringLiteral("written");
+                if (e->mask & IN_CLOSE_WRITE) ownEvents << QStringLiteral("closed after a write");
+                if (e->mask & IN_MOVED_TO) ownEvents << QStringLiteral("moved in");
+            } else if (e->mask & IN_MODIFY) {
+                written << name;
+            }
+            p += sizeof(inotify_event) + e->len;
+        }
+    }
+    ::close(watch);
+    EXPECT_EQ(ownEvents, QStringList{QStringLiteral("moved in")});
+    ASSERT_FALSE(written.isEmpty());
+    EXPECT_TRUE(written.first().startsWith(own)) << written.first().toStdString();
+    EXPECT_TRUE(bytesOf(folderlock::heldFile()).endsWith("\r\n"));
+}
+
 // Another program announcing itself while this one claims: seen, though its
 // file came after this one's.
 TEST_F(FolderLock, AProgramAnnouncedInTheSameMomentIsSeen) {
@@ -236,8 +330,10 @@ TEST_F(FolderLock, AProgramAnnouncedInTheSameMomentIsSeen) {
     EXPECT_TRUE(QFile::exists(folderlock::heldFile()));
 }
 
-// A lock this user may not read (a strict umask on another user's program,
-// a share that maps users apart) is somebody's: kept and named by its time.
+// A lock this user may not read (another user's program on a share that
+// keeps users apart, its file 0600) is somebody's: kept and named by its
+// time. The look at the others is made as another user, so the open really
+// fails.
 TEST_F(FolderLock, ALockThatCannotBeReadIsHeldBySomeoneUnknown) {
     writeFile(QStringLiteral("ZEMLO2-Secret01.LCK"), lockText(host(), machine(), boot(), 1, 0));
     QFile f(path(QStringLiteral("ZEMLO2-Secret01.LCK")));
@@ -245,10 +341,17 @@ TEST_F(FolderLock, ALockThatCannotBeReadIsHeldBySomeoneUnknown) {
     ASSERT_TRUE(f.open(QIODevice::Append));
     ASSERT_TRUE(f.setFileTime(written, QFileDevice::FileModificationTime));
     f.close();
-    ASSERT_TRUE(QFile::setPermissions(f.fileName(), QFileDevice::Permissions()));
-    folderlock::honourReadPermissionsForTests(true);  // also when the tests run as the superuser
+    ASSERT_TRUE(anotheruser::makeUnreadable(f.fileName()));
+    bool switched = false;
+    folderlock::setClaimHookForTests([&switched](folderlock::Moment m) {
+        if (m == folderlock::Moment::Announced) switched = anotheruser::begin();
+        if (m == folderlock::Moment::LookedAt) anotheruser::end();
+    });
 
     const folderlock::Claim c = folderlock::claim(dir_.path());
+    anotheruser::end();
+    ASSERT_TRUE(switched);
+    EXPECT_EQ(c.made, Made::Made);
     ASSERT_EQ(c.others.size(), 1);
     EXPECT_EQ(c.others[0].state, State::Unreadable);
     EXPECT_EQ(c.others[0].file, QStringLiteral("ZEMLO2-Secret01.LCK"));

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <set>
 
 #include "category/category_change.h"
 #include "platform/end_signals.h"
@@ -220,13 +221,81 @@ TEST_F(EndOfSession, TheSessionManagersEndAsksWhereItMay) {
     EXPECT_EQ(reg::GetSetting(REG_APP, QStringLiteral("FORM"), QStringLiteral("UNATTENDED")), QStringLiteral("-"));
 }
 
-// Every row of the table of questions: a question with its text up when the
-// logout comes gets the row's answer, and the note for the next start says
-// so (a delete no, a save yes, a print or a backup not started).
-TEST_F(EndOfSession, EveryQuestionOfTheTableUpWhenTheLogoutComesGetsItsAnswer) {
+// The program's questions as the clerk sees them, each with the answer it
+// must get when the logout comes while it is up, from what its yes does: no
+// (キャンセル where the box has it) where yes deletes, replaces, renumbers,
+// discards or starts long work (a print, a backup, a restore); yes where yes
+// saves what was typed, tries a failed save again, keeps both versions of a
+// file changed outside, or lets the program end.
+struct AskedAtTheEnd {
+    const char16_t* question;
+    int style;
+    int answer;
+    const char* because;
+};
+constexpr int kYesNo = int(ui::vbYesNo) | int(ui::vbQuestion);
+const AskedAtTheEnd kAskedAtTheEnd[] = {
+    // ---- yes deletes, replaces, renumbers or discards
+    {u"1件のデータを削除します", kYesNo, ui::vbNo, "yes deletes items, plans or master entries"},
+    {u"1件のデータを廃棄処理します", kYesNo, ui::vbNo, "yes disposes of items"},
+    {u"1件のデータの保管場所を変更します", kYesNo, ui::vbNo, "yes replaces the items' places"},
+    {u"保管場所を削除します", kYesNo, ui::vbNo, "yes removes a place"},
+    {u"備品番号を再設定します\r\n設定後は元に戻せません", kYesNo, ui::vbNo, "yes renumbers the register for good"},
+    {u"備品データを備品区分順に並び替えます", kYesNo, ui::vbNo, "yes reorders the register"},
+    {u"現有数の再計算を行います。", kYesNo, ui::vbNo, "yes replaces the plans' counts"},
+    {u"備品区分の数字ｶﾀｶﾅ等を半角にしますか？", kYesNo, ui::vbNo, "yes rewrites the master's texts"},
+    {u"新区分の品名は、すでに登録されてますので\r\n備品区分以外のデータの変更を行います", kYesNo, ui::vbNo,
+     "yes merges an entry into another"},
+    {u"1 上皿てんびん が備品区分に有りません\r\n備品区分に追加しますか", kYesNo, ui::vbNo, "yes changes the master"},
+    {u"レジストリデータを削除します。", int(ui::vbYesNo), ui::vbNo, "yes deletes the settings"},
+    {u"データフォルダーには、リストア前のファイルとリストアしたファイルが混在しています\r\nもう一度リストアしますか？",
+     int(ui::vbYesNo) | int(ui::vbExclamation), ui::vbNo, "yes replaces the register by a backup"},
+    {u"データ用フォルダーを作成しますか？", kYesNo, ui::vbNo, "yes moves the register to a new folder"},
+    {u"パスワードを設定しません、いいですか？", kYesNo, ui::vbNo, "yes removes the password"},
+    {u"パスワードは「 ABCD1234 」でいいですか？", kYesNo, ui::vbNo, "yes replaces the password"},
+    {u"ラベルデータをクリックボードにコピーしますか？", kYesNo, ui::vbNo, "yes replaces what the clipboard holds"},
+    {u"購入年月日順にしますか？", kYesNo, ui::vbNo, "yes reorders the list before its print"},
+    // ---- yes starts long work
+    {u"リストアを始めます", int(ui::vbOKCancel), ui::vbCancel, "OK replaces the register by a backup"},
+    {u"バックアップを始めます", int(ui::vbOKCancel), ui::vbCancel, "OK starts a backup"},
+    {u"振興備品集計を印刷します", int(ui::vbYesNo), ui::vbNo, "yes starts a print"},
+    {u"データの印刷をします", int(ui::vbYesNo), ui::vbNo, "yes starts a print"},
+    {u"保管場所別データを印刷しますか？", kYesNo, ui::vbNo, "yes starts a print"},
+    // ---- yes saves what was typed or tries a failed save again
+    {u"データを保存しますか？", kYesNo, ui::vbYes, "yes saves the changes"},
+    {u"変更データを保存しますか", kYesNo, ui::vbYes, "yes saves the changes"},
+    {u"未入力データが有ります　このまま保存しますか", kYesNo, ui::vbYes, "yes saves what was typed"},
+    {u"購入年度と購入年月日が違います、継続しますか？", kYesNo, ui::vbYes, "yes registers what was typed"},
+    {u"備品番号が重複しています、このまま保存しますか？", kYesNo, ui::vbYes, "yes saves what was typed"},
+    {u"データが登録されていません、登録しますか？", kYesNo, ui::vbYes, "yes registers what was typed"},
+    {u"備品データが保存されていません。\r保存をやり直しますか？", int(ui::vbYesNo) | int(ui::vbExclamation), ui::vbYes,
+     "yes tries the failed save once more"},
+    // ---- either answer keeps the entry open: as its close box
+    {u"購入年月日が正しくありません", kYesNo, ui::vbNo, "a message asked as a question: its close box"},
+    // ---- yes keeps both versions of a file changed outside
+    {u"備品データ（ZEMLO.ZMD）は、このプログラムが読み込んだ後に、ほかのプログラムやファイルのコピーで変更されています。"
+     u"\r/data/ZEMLO.ZMD",
+     int(ui::vbYesNo) | int(ui::vbExclamation), ui::vbYes, "yes keeps the file there and the program's version beside"},
+    {u"備品データ（ZEMLO.ZMD）は、このプログラムがまだ読み込んでいないファイルです。\r/data/ZEMLO.ZMD",
+     int(ui::vbYesNo) | int(ui::vbExclamation), ui::vbYes, "yes keeps the file there and the program's version beside"},
+    // ---- yes lets the program end, or stops a start before it writes anything
+    {u"入力した基準額などを保存せずに閉じますか？", kYesNo | ui::vbDefaultButton2, ui::vbYes,
+     "yes closes the window; the end keeps the figures no save could write"},
+    {u"ゼムロ２を終了します。", kYesNo, ui::vbYes, "yes lets the program end"},
+    {u"ゼムロ２は複数実行しないでください、実行を中止しますか？", kYesNo, ui::vbYes,
+     "yes stops the start before anything is written"},
+};
+
+// Each of those questions up when the logout comes gets its answer, and the
+// note for the next start says so. Every row of the program's table of
+// questions answers one of them.
+TEST_F(EndOfSession, EveryQuestionUpWhenTheLogoutComesGetsTheAnswerItsMeaningGives) {
     writeRegister(3);
-    for (const unattended::Row& row : unattended::rows()) {
-        SCOPED_TRACE(row.fragment.toStdString());
+    std::set<const unattended::Row*> answered;
+    for (const AskedAtTheEnd& q : kAskedAtTheEnd) {
+        const QString question = QString::fromUtf16(q.question);
+        SCOPED_TRACE(question.toStdString() + " (" + q.because + ")");
+        answered.insert(unattended::rowFor(question));
         if (w) {
             endsignals::uninstall();
             reg::DeleteSetting(REG_APP, QStringLiteral("FORM"), QStringLiteral("UNATTENDED"));
@@ -245,15 +314,18 @@ TEST_F(EndOfSession, EveryQuestionOfTheTableUpWhenTheLogoutComesGetsItsAnswer) {
                 ::raise(SIGTERM);
             },
             QStringLiteral("question"), 5000);
-        const int style = (row.answer == ui::vbCancel ? int(ui::vbOKCancel) : int(ui::vbYesNo)) | ui::vbQuestion;
-        const int answer = ui::MsgBox(QStringLiteral("（問い合わせ）") + row.fragment, style, ui::kTitle);
+        const int answer = ui::MsgBox(question, q.style, ui::kTitle);
         ui::setBackend(script);
         EXPECT_EQ(shown, 1);
-        EXPECT_EQ(answer, row.answer);
+        EXPECT_EQ(ui::answerText(answer), ui::answerText(q.answer));
         waitForTheEnd();
         ASSERT_TRUE(w->ended());
-        EXPECT_TRUE(note().contains(row.fragment + QStringLiteral("」→ ") + ui::answerText(row.answer))) << note().toStdString();
+        const QString lastLine = question.split(QRegularExpression(QStringLiteral("\r\n?"))).last();
+        EXPECT_TRUE(note().contains(lastLine + QStringLiteral("」→ ") + ui::answerText(q.answer))) << note().toStdString();
     }
+    for (const unattended::Row& row : unattended::rows())
+        EXPECT_TRUE(answered.count(&row)) << "no question above is answered by the row of "
+                                          << row.fragment.toStdString();
 }
 
 // 削除 pressed in the item list, the plan list and the master, then the

@@ -4,13 +4,18 @@
 // rule; the clerk stops or goes on. A lock left by a program that ended
 // without giving it up is taken over. Two real program processes show it
 // as two computers on one folder do.
+#include <QAbstractButton>
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMessageBox>
 #include <QProcess>
 #include <QSysInfo>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -19,9 +24,11 @@
 
 #include "platform/files.h"
 #include "platform/folder_lock.h"
+#include "platform/qt_backend.h"
 #include "platform/settings_store.h"
 #include "shell/start_fixture.h"
 #include "store/plans_file.h"
+#include "support/another_user.h"
 
 namespace {
 
@@ -187,7 +194,9 @@ TEST_F(FolderHold, TheWriteTestWaitsForTheHold) {
     EXPECT_TRUE(w->dataShown());
 }
 
-// A lock this user may not read: somebody's, named by what is known of it.
+// A lock this user may not read (another user's, 0600, on a share):
+// somebody's, named by what is known of it. The program looks at the others'
+// locks as another user, so that the open really fails.
 TEST_F(FolderHold, ALockThatCannotBeReadIsAskedAbout) {
     writeRegister(3);
     const QString secret = dataPath(QStringLiteral("ZEMLO2-Secret01.LCK"));
@@ -196,8 +205,12 @@ TEST_F(FolderHold, ALockThatCannotBeReadIsAskedAbout) {
     ASSERT_TRUE(f.open(QIODevice::Append));
     ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2026, 12, 12), QTime(8, 30)), QFileDevice::FileModificationTime));
     f.close();
-    ASSERT_TRUE(QFile::setPermissions(secret, QFileDevice::Permissions()));
-    folderlock::honourReadPermissionsForTests(true);  // also when the tests run as the superuser
+    ASSERT_TRUE(anotheruser::makeUnreadable(secret));
+    int switched = 0;
+    folderlock::setClaimHookForTests([&switched](folderlock::Moment m) {
+        if (m == folderlock::Moment::Announced) switched += anotheruser::begin();
+        if (m == folderlock::Moment::LookedAt) anotheruser::end();
+    });
     const auto before = contents(DATA_DIR);
 
     msg.expect(QStringLiteral("データフォルダ（") + QDir::toNativeSeparators(DATA_DIR) +
@@ -207,10 +220,73 @@ TEST_F(FolderHold, ALockThatCannotBeReadIsAskedAbout) {
                ui::vbYes);
     ASSERT_TRUE(start());
     ASSERT_TRUE(msg.done());
+    anotheruser::end();
+    EXPECT_EQ(switched, 1);
     EXPECT_TRUE(msg.lastBox().text.endsWith(QString::fromUtf8(kQuestion)));
     EXPECT_TRUE(w->ended());
     EXPECT_EQ(contents(DATA_DIR), before);
-    QFile::setPermissions(secret, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+// The question names the other computer and its user whole: the box never
+// breaks a name at its hyphen ("JIMUSHITSU-" at a line's end, "PC01" on the
+// next), whatever width it gives its text; the text itself is the question's.
+TEST_F(FolderHold, TheQuestionKeepsTheComputersAndTheUsersNameWhole) {
+    writeRegister(3);
+    writeBytes(dataPath(QString::fromLatin1(kJimuLock)),
+               QStringLiteral("ゼムロ２ 使用中\r\ncomputer=JIMUSHITSU-PC01\r\nuser=sato-hanako\r\nsince=2026-12-12T08:30:00\r\n"
+                              "pid=4242\r\nstart=1\r\nboot=b\r\nmachine=other-machine\r\ntoken=jimu-run\r\n")
+                   .toUtf8());
+    platform::QtBackend real;
+    ui::Backend* script = ui::setBackend(&real);
+    QString shown;
+    QFont font;
+    int width = 0;
+    gui::whenShownRaw(
+        gui::shownMessageBox,
+        [&](QWidget* w) {
+            auto* box = static_cast<QMessageBox*>(w);
+            const QLabel* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            if (label) {
+                shown = label->text();
+                font = label->font();
+                width = label->contentsRect().width();
+            }
+            gui::shot(box, QStringLiteral("folder_hold_question"));
+            for (QAbstractButton* b : box->buttons())
+                if (b->text().startsWith(QStringLiteral("はい"))) b->click();
+        },
+        QStringLiteral("question"), 5000);
+    ASSERT_TRUE(start());
+    ui::setBackend(script);
+    EXPECT_TRUE(w->ended());
+    ASSERT_GT(width, 0);
+    // What the box shows reads as the question does.
+    QString read = shown;
+    read.remove(QChar(0x2060));
+    EXPECT_TRUE(read.contains(QStringLiteral("データフォルダ（") + QDir::toNativeSeparators(DATA_DIR) +
+                              QStringLiteral("）は、コンピュータ「JIMUSHITSU-PC01」のユーザー「sato-hanako」のゼムロ２が")))
+        << read.toStdString();
+    // The box's text laid out as a label lays out its text, at every width
+    // from the name's own up to twice the box's: the name on one line.
+    const QFontMetrics metrics(font);
+    for (const QString& name : {QStringLiteral("「JIMUSHITSU-PC01」"), QStringLiteral("「sato-hanako」")}) {
+        int split = 0;
+        for (int lineWidth = metrics.horizontalAdvance(name) + 1; lineWidth <= 2 * width; ++lineWidth) {
+            QTextLayout layout(shown, font);
+            QTextOption option;
+            option.setWrapMode(QTextOption::WordWrap);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            bool whole = false;
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(lineWidth);
+                whole = whole || shown.mid(line.textStart(), line.textLength()).remove(QChar(0x2060)).contains(name);
+            }
+            layout.endLayout();
+            split += !whole;
+        }
+        EXPECT_EQ(split, 0) << name.toStdString() << " broken at " << split << " widths";
+    }
 }
 
 // This program's lock cannot be made: in a folder that takes no file at all
