@@ -19,6 +19,27 @@
 
 using ControlsTest = AppFixture;
 
+namespace {
+// A text box's own menu, opened as a right click opens it, with its paste
+// entry (named so by newer Qt, shown with the paste keys in every Qt).
+struct BoxMenu {
+    QMenu* menu = nullptr;
+    QAction* paste = nullptr;
+};
+BoxMenu openBoxMenu(QLineEdit* e) {
+    QContextMenuEvent asked(QContextMenuEvent::Mouse, e->rect().center(), e->mapToGlobal(e->rect().center()));
+    QApplication::sendEvent(e, &asked);
+    BoxMenu found;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (auto* m = qobject_cast<QMenu*>(t); m && m->isVisible()) found.menu = m;
+    if (!found.menu) return found;
+    const QString keys = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    for (QAction* a : found.menu->actions())
+        if (a->objectName() == QLatin1String("edit-paste") || a->text().endsWith(u'\t' + keys)) found.paste = a;
+    return found;
+}
+}  // namespace
+
 TEST_F(ControlsTest, TextBoxRefusesCharactersShiftJisCannotHold) {
     QWidget w;
     auto* box = new ctl::TextBox(&w, "SHOP");
@@ -112,20 +133,12 @@ TEST_F(ControlsTest, PastedControlCharactersBecomeBlanksAndACutPasteIsSaid) {
     plain->setMaxLength(4);
     plain->clear();
     QApplication::clipboard()->setText(QStringLiteral("a\tbcdef"));
-    QContextMenuEvent menuAsked(QContextMenuEvent::Mouse, plain->rect().center(), plain->mapToGlobal(plain->rect().center()));
-    QApplication::sendEvent(plain, &menuAsked);
-    QMenu* menu = nullptr;
-    for (QWidget* t : QApplication::topLevelWidgets())
-        if (auto* m = qobject_cast<QMenu*>(t); m && m->isVisible()) menu = m;
-    ASSERT_NE(menu, nullptr);
-    QAction* paste = nullptr;
-    const QString keys = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
-    for (QAction* a : menu->actions())
-        if (a->objectName() == QLatin1String("edit-paste") || a->text().endsWith(u'\t' + keys)) paste = a;
-    ASSERT_NE(paste, nullptr);
+    const BoxMenu menu = openBoxMenu(plain);
+    ASSERT_NE(menu.menu, nullptr);
+    ASSERT_NE(menu.paste, nullptr);
     msg.expect(QString(ctl::kPasteCutMessage).arg(4), ui::vbOK);
-    paste->trigger();
-    menu->close();
+    menu.paste->trigger();
+    menu.menu->close();
     EXPECT_EQ(plain->text(), QStringLiteral("a bc"));
     EXPECT_TRUE(msg.done());
 }
@@ -143,7 +156,6 @@ TEST_F(ControlsTest, APasteIsAnEditAsTypingIs) {
     auto* combo = new ctl::ComboBox(&w, "SHOP", ctl::ComboBox::DropDownCombo);
     int comboChanges = 0;
     combo->Change = [&] { ++comboChanges; };
-    const QString keys = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
     const struct {
         const char* way;
         std::function<void(QLineEdit*)> paste;
@@ -151,16 +163,12 @@ TEST_F(ControlsTest, APasteIsAnEditAsTypingIs) {
         {"Ctrl+V", [](QLineEdit* e) { gui::key(e, Qt::Key_V, Qt::ControlModifier); }},
         {"Shift+Insert", [](QLineEdit* e) { gui::key(e, Qt::Key_Insert, Qt::ShiftModifier); }},
         {"the box's menu",
-         [&keys](QLineEdit* e) {
-             QContextMenuEvent asked(QContextMenuEvent::Mouse, e->rect().center(), e->mapToGlobal(e->rect().center()));
-             QApplication::sendEvent(e, &asked);
-             QMenu* menu = nullptr;
-             for (QWidget* t : QApplication::topLevelWidgets())
-                 if (auto* m = qobject_cast<QMenu*>(t); m && m->isVisible()) menu = m;
-             ASSERT_NE(menu, nullptr);
-             for (QAction* a : menu->actions())
-                 if (a->objectName() == QLatin1String("edit-paste") || a->text().endsWith(u'\t' + keys)) a->trigger();
-             menu->close();
+         [](QLineEdit* e) {
+             const BoxMenu menu = openBoxMenu(e);
+             ASSERT_NE(menu.menu, nullptr);
+             ASSERT_NE(menu.paste, nullptr);
+             menu.paste->trigger();
+             menu.menu->close();
          }},
         {"a drop",
          [](QLineEdit* e) {

@@ -208,6 +208,7 @@ TEST_F(ItemChange, APastedPriceIsCheckedAndARefusedOneKeepsTheWindowOnTheItem) {
             ASSERT_TRUE(shown && !shown->isUnloaded());
             EXPECT_EQ(ZEMLO_DATA[0].B_MONY, price);
         }
+        gui::shot(w, QStringLiteral("item_change_refused_paste"));
         gui::paste(w->B_MONY, QStringLiteral("２４，０００"));
         gui::click(w->B_ESC);
         EXPECT_TRUE(!shown || shown->isUnloaded());
