@@ -10,6 +10,11 @@
 //    cannot hold, with the message "使用できない文字が含まれています" and the
 //    character; a tab or line break becomes a blank; a paste past the limit
 //    is cut with a word; a text set by code shows from its start.
+//  - a paste (the paste keys, the box's menu, the middle button, a drop)
+//    goes in as typing does: textEdited with the text the box then holds,
+//    and the box counts as changed by the user. A window marks what the
+//    clerk changed by textEdited, not by keys, so that nothing pasted is
+//    passed by.
 //  - editable combo boxes take exactly what is typed: no inline completion
 //    (Qt would complete "試験管" to an existing "試験管立て44" and Enter
 //    would accept it), and every drop-down list shows its box's font;

@@ -140,7 +140,13 @@ void A_ZEMLO_CHG::buildControls() {
 void A_ZEMLO_CHG::connectHandlers() {
     auto mark = [this] { dirty(); };
     connect(BY_Y, &QLineEdit::textChanged, this, [this] { BY_Y_Change(); });
-    for (QLineEdit* e : {B_NO, B_NOS}) connect(e, &QLineEdit::textEdited, this, mark);
+    // Every change the clerk makes to a box's text marks the item edited,
+    // however it came: typed, pasted, dropped or deleted (a text the window
+    // sets raises no textEdited). A figure that reads as none (a price
+    // pasted as "24.000") is an edit too, and its box refuses it when the
+    // item is stored. The row box only chooses the row to show.
+    for (QLineEdit* e : findChildren<QLineEdit*>())
+        if (e != BT_LNO && !e->isReadOnly()) connect(e, &QLineEdit::textEdited, this, mark);
     for (QLineEdit* e : {BIN_Y, BIN_M, BIN_D, BOUT_Y, BOUT_M, BOUT_D, MOVE_N, MOVE_N2, MSG, MAKER_NO, NO_KY, NO_BU})
         connect(e, &QLineEdit::textChanged, this, mark);
     for (QComboBox* c : {SHOP, MAKER, KEEP}) {
@@ -355,9 +361,10 @@ void A_ZEMLO_CHG::ZEMLO_CHG_SET() {
     EDIT_DIRTY = 0;
 }
 
-bool A_ZEMLO_CHG::saveIfDirty() {
+bool A_ZEMLO_CHG::saveIfDirty(bool* refusedValue) {
+    if (refusedValue) *refusedValue = false;
     if (EDIT_DIRTY != 1) return true;
-    if (!ZEMLO_CHG_CHECK()) return false;
+    if (!::ZEMLO_CHG_CHECK(formValues(), refusedValue)) return false;
     if (!ZEMLO_CHG_DUP_ASK(formValues(), EDIT_IDX)) return false;
     ZEMLO_CHG_SET();
     ZEMLO_CHANGED = 1;
@@ -440,8 +447,17 @@ void A_ZEMLO_CHG::B_ESC_Click() { Unload(); }
 
 void A_ZEMLO_CHG::Form_Unload(int& Cancel) {
     ui::BusyPointer busy;
-    // A failed check or a refused duplicate drops the edits; the window closes.
-    saveIfDirty();
+    // A box whose text cannot be stored (a figure or a date refused with the
+    // box's message) keeps the window on the item, so that the clerk mends
+    // it or takes the row again (its Enter drops the edits); unless nobody
+    // is there to mend it, at an end of the program that nobody answers.
+    // A required box left empty or a refused duplicate drops the edits, and
+    // the window closes.
+    bool refusedValue = false;
+    if (!saveIfDirty(&refusedValue) && refusedValue && !ui::unattended()) {
+        Cancel = 1;
+        return;
+    }
     if (EDIT_KUBUN_SAVE == 1) {
         KUBUN_FLAGS &= ~1;
         KUBUN_SORT();

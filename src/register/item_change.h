@@ -88,7 +88,8 @@ private:
     void loadWarning();
     void setTaxOption(int taxK);
     // Stores the shown item when it was edited; false keeps the window on it.
-    bool saveIfDirty();
+    // `refusedValue` tells a refused figure or date (ZEMLO_CHG_CHECK).
+    bool saveIfDirty(bool* refusedValue = nullptr);
     void showRow(qint32 row);
     QButtonGroup* taxGroup_ = nullptr;
     qint32 curRow_ = 1;  // the view row (from 1) whose item is shown

@@ -214,9 +214,17 @@ bool ZEMLO_IN_CHECK(const ZEMLO_IN_FORM& f) {
     // The figures must be figures and fit their fields; the last branch too.
     if (!FIGURES_OK({{&f.BY_Y, QStringLiteral("年度"), 0, 32767},
                      {&f.B_NO, QStringLiteral("番号"), 0, 32767},
-                     {&f.B_NOS, QStringLiteral("枝番"), 0, 32767},
-                     {&f.NO_KY, level(0) + QStringLiteral("番号"), 0, 32767},
-                     {&f.B_MONY, QStringLiteral("単価"), INT32_MIN, INT32_MAX},
+                     {&f.B_NOS, QStringLiteral("枝番"), 0, 32767}},
+                    kEntryTitle))
+        return false;
+    // The subject number is the one a new item name brings into the category
+    // master: a whole figure of two digits at most, refused as the master
+    // window refuses it.
+    if (!text::readFigure(f.NO_KY, 0, 99).ok()) {
+        warn(level(0) + QStringLiteral("番号が不正です"));
+        return false;
+    }
+    if (!FIGURES_OK({{&f.B_MONY, QStringLiteral("単価"), INT32_MIN, INT32_MAX},
                      {&f.TAX, QStringLiteral("消費税率"), 0, kTaxRateMax}},
                     kEntryTitle))
         return false;
@@ -448,7 +456,8 @@ void ZEMLO_IN_CLOSE_SAVE(ZEMLO_IN_VARS& v) {
 
 // ---------------------------------------------------------------- change window
 
-bool ZEMLO_CHG_CHECK(const ZEMLO_CHG_FORM& f) {
+bool ZEMLO_CHG_CHECK(const ZEMLO_CHG_FORM& f, bool* refusedValue) {
+    if (refusedValue) *refusedValue = false;
     const bool taxed = f.TAX_K == 1 || f.TAX_K == 2;
     const QString* required[] = {&f.BY_Y,     &f.B_NO,  &f.B_NOS,  &f.BIN_Y,  &f.BIN_M,  &f.BIN_D, &f.KH_KUBUN,
                                  &f.KUBUN,    &f.KYOUKA, &f.NO_KY, &f.BUNRUI, &f.NO_BU,  &f.NAME_D};
@@ -468,12 +477,15 @@ bool ZEMLO_CHG_CHECK(const ZEMLO_CHG_FORM& f) {
                      {&f.NO_KY, level(0) + QStringLiteral("番号"), 0, 32767},
                      {&f.B_MONY, QStringLiteral("単価"), INT32_MIN, INT32_MAX},
                      {&f.TAX, QStringLiteral("消費税率"), 0, kTaxRateMax}},
-                    kEntryTitle))
+                    kEntryTitle)) {
+        if (refusedValue) *refusedValue = true;
         return false;
+    }
     QDate d;
     DateInput bin = DATE_TEXT(f.DP_WI, f.BIN_Y, f.BIN_M, f.BIN_D, &d);
     if (bin == DateInput::Partial || bin == DateInput::Invalid) {
         warn(kMsgBinDate);
+        if (refusedValue) *refusedValue = true;
         return false;
     }
     // An out date is looked at once its year holds anything but 0 or blanks.
@@ -481,6 +493,7 @@ bool ZEMLO_CHG_CHECK(const ZEMLO_CHG_FORM& f) {
                           !BOX_IS_FIGURE(f.BOUT_D);
     if (outTyped && DATE_TEXT(f.DP_WO, f.BOUT_Y, f.BOUT_M, f.BOUT_D, &d) != DateInput::Valid) {
         warn(kMsgOutDate);
+        if (refusedValue) *refusedValue = true;
         return false;
     }
     return true;

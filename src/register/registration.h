@@ -156,7 +156,9 @@ struct ZEMLO_CHG_FORM {
 // The change window's required-field and value check: the boxes that must
 // not be empty, the ranges of the fields and the two dates. Shows the first
 // fault's message and returns false; true when the item can be stored.
-bool ZEMLO_CHG_CHECK(const ZEMLO_CHG_FORM& f);
+// `refusedValue`, when given, tells a box whose text cannot be stored (a
+// figure or date refused) from a required box left empty.
+bool ZEMLO_CHG_CHECK(const ZEMLO_CHG_FORM& f, bool* refusedValue = nullptr);
 // When the boxes give record `idx` a number and branch that another record
 // already has, asks whether to store it all the same; true to go on.
 bool ZEMLO_CHG_DUP_ASK(const ZEMLO_CHG_FORM& f, qint32 idx);

@@ -114,6 +114,10 @@ const std::map<MENU_DIALOG, std::function<void()>>& dialogTable() {
     return table;
 }
 
+// The holds under way and the kind asked for meanwhile (-1 none).
+int g_formHolds = 0;
+qint16 g_formHeldKind = -1;
+
 std::map<qint16, FORM_WINDOW> g_testWindows;
 std::map<MENU_DIALOG, std::function<void()>> g_testDialogs;
 [[maybe_unused]] const bool formSwitchSeamReset = seams::onReset([] {
@@ -163,7 +167,24 @@ void FORM_CLOSE_CURRENT() {
     if (FORM_KIND != 0) unloadKind(FORM_KIND);
 }
 
+FormChangeHold::FormChangeHold() { ++g_formHolds; }
+
+FormChangeHold::~FormChangeHold() { release(); }
+
+qint16 FormChangeHold::release() {
+    if (!held_) return -1;
+    held_ = false;
+    if (--g_formHolds > 0) return -1;
+    const qint16 kind = g_formHeldKind;
+    g_formHeldKind = -1;
+    return kind;
+}
+
 void FORM_CHANGE(qint16 kind) {
+    if (g_formHolds > 0) {
+        g_formHeldKind = kind;
+        return;
+    }
     if (kind == FORM_KIND) return;
     const KindRow* row = rowOf(kind);
     // A window that is not built yet: its menu entry and button do nothing.

@@ -38,6 +38,26 @@ FORM_WINDOW MODAL_WINDOW() {
 
 // Shows the function window of `kind` (0 closes the open one).
 void FORM_CHANGE(qint16 kind);
+// Holds the switch while the program reads its tables (after 環境設定, and
+// again after a file changed outside): the reading lets the clerk's clicks
+// in (its progress window, before its questions), and a window asked for
+// meanwhile (備品データ pressed while the program reads) is not opened in the
+// middle of the reading, on tables half read, but kept; release() hands it
+// back for the caller to open once the tables are read. Holds nest; a hold
+// that ends without release() drops the kind kept.
+class FormChangeHold {
+public:
+    FormChangeHold();
+    ~FormChangeHold();
+    FormChangeHold(const FormChangeHold&) = delete;
+    FormChangeHold& operator=(const FormChangeHold&) = delete;
+    // Ends the hold: the last kind asked for meanwhile, or -1 (also while an
+    // outer hold still holds).
+    qint16 release();
+
+private:
+    bool held_ = true;
+};
 // Closes the open function window without changing FORM_KIND (the end of the
 // program: the kind is stored for the next start).
 void FORM_CLOSE_CURRENT();

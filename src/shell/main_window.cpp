@@ -57,6 +57,7 @@
 #include "store/rescue.h"
 #include "store/item_sorts.h"
 #include "store/items_file.h"
+#include "store/link.h"
 #include "store/month_copy.h"
 #include "store/name_lists.h"
 #include "store/save_changed.h"
@@ -317,7 +318,7 @@ bool MAIN_F::MDIForm_Load() {
     ENTRY_WINDOWS_INSTALL();
     BULK_WINDOWS_INSTALL();
     LABEL_WINDOWS_INSTALL();
-    KUBUN_ADD_F_INSTALL();
+    KUBUN_ASK_HOOK_SET(&MAIN_F::ASK_ADD_TO_MASTER);
     LIST_PRINT_INSTALL();
     PLAN_EXPORT_INSTALL();
     PRG_DIR = program::folder();
@@ -401,6 +402,9 @@ void MAIN_F::MENU_SET_Click() {
     // written so far is offered once more before it is given up.
     retryUnsavedTables();
 
+    // A window asked for while the settings are applied and the tables read
+    // (備品データ pressed while the program reads) opens once they are read.
+    FormChangeHold hold;
     MENU_DIALOG_SHOW(MENU_DIALOG::USER_SET);
     // Every table belongs to the folder it was read from: each is emptied
     // and marked not read (never saved over a file), then the master, the
@@ -423,6 +427,8 @@ void MAIN_F::MENU_SET_Click() {
     } catch (const std::exception&) {
         // A failing reload ends quietly; the bar and the menu stay as they were.
     }
+    const qint16 asked = hold.release();
+    if (asked >= 0 && dataShown()) FORM_CHANGE(asked);
 }
 
 void MAIN_F::TABLES_FORGET() {
@@ -438,6 +444,15 @@ void MAIN_F::END_ON_HOLD_REFUSED() {
     TABLES_FORGET();
     setDataShown(false);
     QTimer::singleShot(0, this, [this] { close(); });
+}
+
+void MAIN_F::ASK_ADD_TO_MASTER() {
+    // The clicks the clerk made while the program read (it lets none in
+    // before the first step of its progress) are taken before the question,
+    // which would swallow them: a window asked for by them is held by the
+    // form switch and opens once the tables are read.
+    ui::DoEvents();
+    KUBUN_ADD_F_SHOW();
 }
 
 void MAIN_F::MASTER_AND_ITEMS_READ(qint16 reset) {
@@ -471,16 +486,22 @@ void MAIN_F::TABLES_READ_AGAIN() {
     // outside with nothing of the window's own joins those to read).
     FORM_CHANGE(0);
     const unsigned tables = TABLES_TO_READ;
+    qint16 asked = -1;
     {
+        // A window asked for while the tables are read opens once they are
+        // read, in place of the one that was open.
+        FormChangeHold hold;
         ui::BusyPointer busy;
         if (tables & (store::ITEMS | store::MASTER)) MASTER_AND_ITEMS_READ(1);
         if (tables & store::NAME_LISTS) ETC_READ();
         if (tables & store::PLANS) P_ZEMLO_READ();
+        asked = hold.release();
     }
     // A table that could not be read (its master missing, its file
     // unreadable) goes on saving beside its file: the clerk is told.
     store::tellTablesNotReadAgain();
-    if (kind != 0 && !FORM_MODAL(kind)) FORM_CHANGE(kind);
+    if (asked >= 0) FORM_CHANGE(asked);
+    else if (kind != 0 && !FORM_MODAL(kind)) FORM_CHANGE(kind);
 }
 
 void MAIN_F::KEPT_FILE_NOTE(const QString& line) {

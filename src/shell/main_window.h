@@ -123,6 +123,9 @@ private:
     // Reads the master and the items from the data folder with the upkeep of
     // the start (`reset` as KUBUN_READ takes it).
     static void MASTER_AND_ITEMS_READ(qint16 reset);
+    // The recount of the master asks through this whether an item name the
+    // master lacks is added (備品区分追加), after the clicks made meanwhile.
+    static void ASK_ADD_TO_MASTER();
     // Drops every table of the data folder unwritten, the master included,
     // each marked as not read.
     static void TABLES_FORGET();

@@ -4,6 +4,9 @@
 #include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QMenu>
+#include <QMimeData>
+#include <QDropEvent>
+#include <functional>
 #include <QComboBox>
 #include <QScreen>
 #include <QWindow>
@@ -15,6 +18,27 @@
 #include "support/gui.h"
 
 using ControlsTest = AppFixture;
+
+namespace {
+// A text box's own menu, opened as a right click opens it, with its paste
+// entry (named so by newer Qt, shown with the paste keys in every Qt).
+struct BoxMenu {
+    QMenu* menu = nullptr;
+    QAction* paste = nullptr;
+};
+BoxMenu openBoxMenu(QLineEdit* e) {
+    QContextMenuEvent asked(QContextMenuEvent::Mouse, e->rect().center(), e->mapToGlobal(e->rect().center()));
+    QApplication::sendEvent(e, &asked);
+    BoxMenu found;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (auto* m = qobject_cast<QMenu*>(t); m && m->isVisible()) found.menu = m;
+    if (!found.menu) return found;
+    const QString keys = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    for (QAction* a : found.menu->actions())
+        if (a->objectName() == QLatin1String("edit-paste") || a->text().endsWith(u'\t' + keys)) found.paste = a;
+    return found;
+}
+}  // namespace
 
 TEST_F(ControlsTest, TextBoxRefusesCharactersShiftJisCannotHold) {
     QWidget w;
@@ -109,22 +133,76 @@ TEST_F(ControlsTest, PastedControlCharactersBecomeBlanksAndACutPasteIsSaid) {
     plain->setMaxLength(4);
     plain->clear();
     QApplication::clipboard()->setText(QStringLiteral("a\tbcdef"));
-    QContextMenuEvent menuAsked(QContextMenuEvent::Mouse, plain->rect().center(), plain->mapToGlobal(plain->rect().center()));
-    QApplication::sendEvent(plain, &menuAsked);
-    QMenu* menu = nullptr;
-    for (QWidget* t : QApplication::topLevelWidgets())
-        if (auto* m = qobject_cast<QMenu*>(t); m && m->isVisible()) menu = m;
-    ASSERT_NE(menu, nullptr);
-    QAction* paste = nullptr;
-    const QString keys = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
-    for (QAction* a : menu->actions())
-        if (a->objectName() == QLatin1String("edit-paste") || a->text().endsWith(u'\t' + keys)) paste = a;
-    ASSERT_NE(paste, nullptr);
+    const BoxMenu menu = openBoxMenu(plain);
+    ASSERT_NE(menu.menu, nullptr);
+    ASSERT_NE(menu.paste, nullptr);
     msg.expect(QString(ctl::kPasteCutMessage).arg(4), ui::vbOK);
-    paste->trigger();
-    menu->close();
+    menu.paste->trigger();
+    menu.menu->close();
     EXPECT_EQ(plain->text(), QStringLiteral("a bc"));
     EXPECT_TRUE(msg.done());
+}
+
+// A paste reaches a window as typing does, whichever way it comes (the paste
+// keys, the box's menu, a drop): the box raises textEdited with the text it
+// now holds and counts as changed by the user, as after typing, so that a
+// window that marks what the clerk changed marks a pasted text too. A text
+// set by code raises no textEdited.
+TEST_F(ControlsTest, APasteIsAnEditAsTypingIs) {
+    QWidget w;
+    auto* box = new ctl::TextBox(&w, "B_MONY");
+    auto* plain = new QLineEdit(&w);
+    ctl::guardSjis(plain);
+    auto* combo = new ctl::ComboBox(&w, "SHOP", ctl::ComboBox::DropDownCombo);
+    int comboChanges = 0;
+    combo->Change = [&] { ++comboChanges; };
+    const struct {
+        const char* way;
+        std::function<void(QLineEdit*)> paste;
+    } ways[] = {
+        {"Ctrl+V", [](QLineEdit* e) { gui::key(e, Qt::Key_V, Qt::ControlModifier); }},
+        {"Shift+Insert", [](QLineEdit* e) { gui::key(e, Qt::Key_Insert, Qt::ShiftModifier); }},
+        {"the box's menu",
+         [](QLineEdit* e) {
+             const BoxMenu menu = openBoxMenu(e);
+             ASSERT_NE(menu.menu, nullptr);
+             ASSERT_NE(menu.paste, nullptr);
+             menu.paste->trigger();
+             menu.menu->close();
+         }},
+        {"a drop",
+         [](QLineEdit* e) {
+             e->clear();  // (a drop goes where it is dropped)
+             e->setModified(false);
+             QMimeData data;
+             data.setText(QApplication::clipboard()->text());
+             const QPoint at = e->rect().center();
+             QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(e, &enter);
+             QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(e, &drop);
+         }},
+    };
+    for (QLineEdit* e : {static_cast<QLineEdit*>(box), plain, combo->lineEdit()}) {
+        QStringList edited;
+        const auto c = QObject::connect(e, &QLineEdit::textEdited, e, [&edited](const QString& t) { edited << t; });
+        for (const auto& way : ways) {
+            SCOPED_TRACE(way.way);
+            e->setText(QStringLiteral("1000"));
+            e->setModified(false);
+            EXPECT_TRUE(edited.isEmpty());
+            e->setFocus();
+            e->selectAll();
+            QApplication::clipboard()->setText(QStringLiteral("24.000"));
+            way.paste(e);
+            EXPECT_EQ(e->text(), QStringLiteral("24.000"));
+            EXPECT_EQ(edited, QStringList{QStringLiteral("24.000")});
+            EXPECT_TRUE(e->isModified());
+            edited.clear();
+        }
+        QObject::disconnect(c);
+    }
+    EXPECT_EQ(comboChanges, int(std::size(ways)));
 }
 
 // A text set by code shows from its start; typing keeps the cursor where it types.

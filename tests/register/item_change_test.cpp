@@ -4,12 +4,14 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include "platform/clock.h"
 #include "platform/forms.h"
 #include "platform/settings_store.h"
+#include "platform/ui.h"
 #include "register/entry_test_support.h"
 #include "register/item_change.h"
 #include "register/item_entry.h"
@@ -180,6 +182,70 @@ TEST_F(ItemChange, IncompleteOrImpossibleInputStaysOnTheItem) {
     EXPECT_EQ(ZEMLO_DATA[0].BIN_M, 5);
     EXPECT_EQ(ZEMLO_CHANGED, 0);
     EXPECT_TRUE(msg.done());
+}
+
+// A price pasted over the old one is an edit as a typed one is: a text that
+// is no whole figure is refused with the box's message when the window is
+// closed (閉じる or its close box), and the window stays on the item until
+// the clerk mends it; the mended price is stored. A required box left empty
+// still drops the edits, and the window closes.
+TEST_F(ItemChange, APastedPriceIsCheckedAndARefusedOneKeepsTheWindowOnTheItem) {
+    const qint32 price = ZEMLO_DATA[0].B_MONY;
+    change(1, [this, price](A_ZEMLO_CHG* w) {
+        QPointer<A_ZEMLO_CHG> shown(w);
+        for (const QString& pasted : {QStringLiteral("24.000"), QStringLiteral("１．５"), QStringLiteral("7円")}) {
+            SCOPED_TRACE(pasted.toStdString());
+            gui::paste(w->B_MONY, pasted);
+            EXPECT_EQ(w->B_MONY->text(), pasted);
+            gui::key(w->B_MONY, Qt::Key_Tab);
+            msg.expect(QStringLiteral("単価が正しくありません"));
+            gui::click(w->B_ESC);
+            EXPECT_TRUE(msg.done());
+            ASSERT_TRUE(shown && !shown->isUnloaded());
+            msg.expect(QStringLiteral("単価が正しくありません"));
+            w->close();  // the close box
+            EXPECT_TRUE(msg.done());
+            ASSERT_TRUE(shown && !shown->isUnloaded());
+            EXPECT_EQ(ZEMLO_DATA[0].B_MONY, price);
+        }
+        gui::shot(w, QStringLiteral("item_change_refused_paste"));
+        gui::paste(w->B_MONY, QStringLiteral("２４，０００"));
+        gui::click(w->B_ESC);
+        EXPECT_TRUE(!shown || shown->isUnloaded());
+    });
+    EXPECT_EQ(ZEMLO_DATA[0].B_MONY, 24000);
+    EXPECT_EQ(ZEMLO_CHANGED, 1);
+
+    ZEMLO_CHANGED = 0;
+    change(2, [this](A_ZEMLO_CHG* w) {
+        gui::paste(w->B_MONY, QStringLiteral("9,999"));
+        gui::type(w->BIN_D, QString());
+        msg.expect(QStringLiteral("未入力データが有ります,登録できません"));
+        gui::click(w->B_ESC);
+    });
+    EXPECT_FALSE(platform::FormInstance<A_ZEMLO_CHG>::exists());
+    EXPECT_NE(ZEMLO_DATA[1].B_MONY, 9999);
+    EXPECT_EQ(ZEMLO_CHANGED, 0);
+    EXPECT_TRUE(msg.done());
+}
+
+// At an end of the program that nobody answers, the window that holds a
+// refused price closes all the same (the price cannot be stored).
+TEST_F(ItemChange, AnEndNobodyAnswersClosesAWindowHoldingARefusedPrice) {
+    const qint32 price = ZEMLO_DATA[0].B_MONY;
+    change(1, [](A_ZEMLO_CHG* w) {
+        gui::paste(w->B_MONY, QStringLiteral("24.000"));
+        ui::setUnattended(true);
+        w->Unload(platform::vbFormControlMenu);
+        EXPECT_TRUE(w->isUnloaded());
+        if (w->isUnloaded()) return;
+        // (Left open: the edits are dropped so that the test goes on.)
+        ui::setUnattended(false);
+        gui::key(w->BT_LNO, Qt::Key_Return);
+        gui::click(w->B_ESC);
+    });
+    EXPECT_FALSE(platform::FormInstance<A_ZEMLO_CHG>::exists());
+    EXPECT_EQ(ZEMLO_DATA[0].B_MONY, price);
 }
 
 TEST_F(ItemChange, OutDateFromTheCaptionGestureCountsTheItemOut) {

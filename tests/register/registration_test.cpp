@@ -275,6 +275,14 @@ TEST_F(Registration, FigureBoxesStoreTheWholeFigureOrRefuseWithTheBoxName) {
         {&ZEMLO_IN_FORM::B_NO, u"1,2", 0, "番号が正しくありません"},
         {&ZEMLO_IN_FORM::B_NOS, u"x", 0, "枝番が正しくありません"},
         {&ZEMLO_IN_FORM::BIN_D, u"2O", 0, "購入年月日が正しくありません"},  // a letter O
+        // The subject number: what the category master takes, two digits at
+        // most, refused in the master window's words.
+        {&ZEMLO_IN_FORM::NO_KY, u"１", 1, nullptr},
+        {&ZEMLO_IN_FORM::NO_KY, u" 99", 99, nullptr},
+        {&ZEMLO_IN_FORM::NO_KY, u"1.5", 0, "分類･教科番号が不正です"},
+        {&ZEMLO_IN_FORM::NO_KY, u"abc", 0, "分類･教科番号が不正です"},
+        {&ZEMLO_IN_FORM::NO_KY, u"100", 0, "分類･教科番号が不正です"},
+        {&ZEMLO_IN_FORM::NO_KY, u"-1", 0, "分類･教科番号が不正です"},
     };
     for (const Case& c : cases) {
         const QString typed = QString::fromUtf16(c.typed);
@@ -303,6 +311,9 @@ TEST_F(Registration, FigureBoxesStoreTheWholeFigureOrRefuseWithTheBoxName) {
         }
         if (c.field == &ZEMLO_IN_FORM::BY_Y) {
             EXPECT_EQ(r.BY_Y, c.stored);
+        }
+        if (c.field == &ZEMLO_IN_FORM::NO_KY) {
+            EXPECT_EQ(r.NO_KY, c.stored);
         }
     }
 }

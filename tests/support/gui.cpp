@@ -9,7 +9,9 @@
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <algorithm>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -111,6 +113,25 @@ void type(QWidget* box, const QString& text) {
 }
 
 void type(QWidget* window, const QString& name, const QString& text) { type(find<QWidget>(window, name), text); }
+
+void paste(QWidget* box, const QString& text) {
+    if (!box) return;
+    if (!box->isEnabled()) {
+        ADD_FAILURE() << "text box " << box->objectName().toStdString() << " is disabled";
+        return;
+    }
+    QLineEdit* target = qobject_cast<QLineEdit*>(box);
+    if (auto* cb = qobject_cast<QComboBox*>(box)) target = cb->lineEdit();
+    if (!target) {
+        ADD_FAILURE() << box->objectName().toStdString() << " takes no paste";
+        return;
+    }
+    target->setFocus();
+    target->selectAll();
+    QGuiApplication::clipboard()->setText(text);
+    sendKey(target, Qt::Key_V, Qt::ControlModifier, QString());
+    settle();
+}
 
 void choose(QComboBox* box, int index) {
     if (!box) return;

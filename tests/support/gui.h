@@ -43,6 +43,11 @@ void click(QWidget* window, const QString& name);
 // QTextEdit/QPlainTextEdit, editable combo boxes and spin boxes.
 void type(QWidget* box, const QString& text);
 void type(QWidget* window, const QString& name, const QString& text);
+// Pastes text into a text box as a user does: the old text is selected, the
+// text put on the clipboard and pasted with the paste keys (Ctrl+V), in one
+// step, so a change handler sees the whole text at once. Works on QLineEdit
+// and editable combo boxes.
+void paste(QWidget* box, const QString& text);
 
 // Chooses a combo box entry as a user does (the entry becomes current and
 // `activated` is raised).

@@ -152,6 +152,7 @@ void MsgScript::doEvents() {
 void MsgScript::progressShow(const QString& title) {
     progress_.push_back({ProgressEvent::Show, title, 0});
     if (forward_ && platform::progressView()) platform::progressView()->show(title);
+    if (onProgressShow) onProgressShow(title);
 }
 void MsgScript::progressSet(int percent) {
     progress_.push_back({ProgressEvent::Set, QString(), percent});

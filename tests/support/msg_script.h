@@ -89,6 +89,9 @@ public:
     int doEventsCount() const { return doEvents_; }
     // Also shows the real progress window while recording (screenshots).
     void forwardProgress(bool on) { forward_ = on; }
+    // Runs as the program shows its progress window (what the clerk does
+    // while the program works), with the window's title.
+    std::function<void(const QString& title)> onProgressShow;
 
     // ui::Backend
     int msgBox(const QString& prompt, int style, const QString& title) override;
