@@ -59,14 +59,6 @@ protected:
     }
 
 public:
-    // The item names of the master, all ticked, as the ledger and totals
-    // windows list them; the print kind.
-    static void listEveryName(PrintKind kind) {
-        for (qint32 i = 0; i < KUBUN_COUNT; ++i) KUBUN_LIST_VIEW[size_t(i)] = {i, 0};
-        KUBUN_VIEW_COUNT = KUBUN_COUNT;
-        for (qint32 i = 0; i < KUBUN_COUNT; ++i) KUBUN_DATA[size_t(i)].PRT_MARK = 1;
-        PRT_KIND = kind;
-    }
     // The category-list dialog of the window of `kind`: the category 教材,
     // every subject chosen when `bySubject`.
     static void printCategoryList(qint16 kind, bool bySubject) {
@@ -136,7 +128,7 @@ using F = LevelNamePrints;
 const LevelPrint kPrints[] = {
     {"Ledger",
      [](F&) {
-         F::listEveryName(PrintKind::LEDGER_ALL);
+         listEveryMasterName(PrintKind::LEDGER_ALL);
          LEDGER_OPT = {};
          EXPECT_EQ(ZEMLO_NOTE_PRT(), 1);
      },
@@ -145,7 +137,7 @@ const LevelPrint kPrints[] = {
     {"ItemTotals",
      [](F&) {
          NOTEL_IN_ROW_MAKE();
-         F::listEveryName(PrintKind::ITEM_TOTALS_ALL);
+         listEveryMasterName(PrintKind::ITEM_TOTALS_ALL);
          EXPECT_EQ(ZEMLO_NOTEL_PRT(), 1);
      },
      {{90, 4.5, 12}, {90, 9.5, 12}},

@@ -58,14 +58,6 @@ protected:
     }
 
 public:
-    // The item names of the master as the ledger and totals windows list
-    // them, all ticked; the print kind.
-    static void listEveryName(PrintKind kind) {
-        for (qint32 i = 0; i < KUBUN_COUNT; ++i) KUBUN_LIST_VIEW[size_t(i)] = {i, 0};
-        KUBUN_VIEW_COUNT = KUBUN_COUNT;
-        for (qint32 i = 0; i < KUBUN_COUNT; ++i) KUBUN_DATA[size_t(i)].PRT_MARK = 1;
-        PRT_KIND = kind;
-    }
     // A label sheet of every item of the list: labels of `kinds` lines,
     // `height` mm high and 36 mm wide, four across, each in a frame.
     static void printLabels(float height, const QStringList& kinds) {
@@ -149,7 +141,7 @@ namespace kind = label_kind;
 const PrintCase kPrints[] = {
     {"Ledger", 5,
      [](F&) {
-         F::listEveryName(PrintKind::LEDGER_ALL);
+         listEveryMasterName(PrintKind::LEDGER_ALL);
          LEDGER_OPT = {};
          EXPECT_EQ(ZEMLO_NOTE_PRT(), 1);
      },
@@ -157,7 +149,7 @@ const PrintCase kPrints[] = {
     {"ItemTotals", 5,
      [](F&) {
          NOTEL_IN_ROW_MAKE();
-         F::listEveryName(PrintKind::ITEM_TOTALS_ALL);
+         listEveryMasterName(PrintKind::ITEM_TOTALS_ALL);
          EXPECT_EQ(ZEMLO_NOTEL_PRT(), 1);
      }},
     {"Breakdown", 5, [](F&) { EXPECT_EQ(NOTEL_LIST_PRT(QStringLiteral("教材")), 1); }},
@@ -312,7 +304,7 @@ const prn::Item* textStarting(const prn::Page& page, const QString& start) {
 // clear of the rule on their right; a remark longer than two lines is cut
 // between two characters before the rule.
 TEST_F(RegisterPrintLegibility, ALedgerTextTooLongForOneLineGoesOnTwoAndOnlyWhatTwoDoNotHoldIsCut) {
-    listEveryName(PrintKind::LEDGER_ALL);
+    listEveryMasterName(PrintKind::LEDGER_ALL);
     LEDGER_OPT = {};
     ASSERT_EQ(ZEMLO_NOTE_PRT(), 1);
     const prn::Page& page = rec->last().pages.at(0);
@@ -382,10 +374,10 @@ TEST_F(LimitNames, HeaderBoxesAndTotalsRowsHoldTheNamesWhole) {
         std::function<void(LimitNames&)> run;
     };
     const Print prints[] = {
-        {"ledger", [](LimitNames&) { listEveryName(PrintKind::LEDGER_ALL); LEDGER_OPT = {}; ZEMLO_NOTE_PRT(); }},
+        {"ledger", [](LimitNames&) { listEveryMasterName(PrintKind::LEDGER_ALL); LEDGER_OPT = {}; ZEMLO_NOTE_PRT(); }},
         {"item_totals", [](LimitNames&) {
              NOTEL_IN_ROW_MAKE();
-             listEveryName(PrintKind::ITEM_TOTALS_ALL);
+             listEveryMasterName(PrintKind::ITEM_TOTALS_ALL);
              ZEMLO_NOTEL_PRT();
          }},
     };
@@ -573,7 +565,7 @@ TEST_F(LimitNames, EveryTotalsPrintKeepsTheSchoolNameInTheRoomOfItsHead) {
 // and 0.3 mm of white (at the least) between its line and the rule under
 // the row, the thick fifth-row rule included.
 TEST_F(LimitNames, TheLedgersRelocationPlaceKeepsWhiteAboveTheRuleUnderItsRow) {
-    listEveryName(PrintKind::LEDGER_ALL);
+    listEveryMasterName(PrintKind::LEDGER_ALL);
     LEDGER_OPT = {};
     ASSERT_EQ(ZEMLO_NOTE_PRT(), 1);
     const double halfThick = 5 * 25.4 / 600 / 2;

@@ -124,6 +124,13 @@ void buildLongTextRegister(int items, int plans) {
     }
 }
 
+void listEveryMasterName(PrintKind kind) {
+    for (qint32 i = 0; i < KUBUN_COUNT; ++i) KUBUN_LIST_VIEW[size_t(i)] = {i, 0};
+    KUBUN_VIEW_COUNT = KUBUN_COUNT;
+    for (qint32 i = 0; i < KUBUN_COUNT; ++i) KUBUN_DATA[size_t(i)].PRT_MARK = 1;
+    PRT_KIND = kind;
+}
+
 void addLongExpenseType() {
     using namespace long_text;
     const int k = expenseTypes().size();

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "store/print_kind.h"
+
 namespace long_text {
 
 inline const QString SHOP = QStringLiteral("株式会社ミレナ教育産業北日本支店");
@@ -113,3 +115,7 @@ QStringList limitTexts();
 // Adds KEIHI_LONG to the register built above as its fifth expense type,
 // taken by every fifth item and plan.
 void addLongExpenseType();
+
+// Lists every item name of the master as the ledger and totals windows do,
+// all ticked for printing, and sets the print kind `kind`.
+void listEveryMasterName(PrintKind kind);
