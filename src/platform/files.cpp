@@ -119,7 +119,7 @@ Failure refusalOf(const QString& name, const QString& folder, int err) {
     const int fd = createTemporary(QDir(folder).filePath(QStringLiteral("ZEMLO2")), &probe);
     if (fd < 0) return f;
     ::close(fd);
-    ::unlink(probe.constData());
+    removeIfProven(QFile::decodeName(probe), Proof{});
     return Failure::BadName;
 }
 
@@ -238,13 +238,6 @@ bool readOnlyAt(const QString& path) {
 }
 
 namespace {
-// Whether the file at `path` is the file `device`/`inode` (compared as the
-// system gives them, whatever the stamps' seams do).
-bool isFile(const QByteArray& path, dev_t device, ino_t inode) {
-    struct stat st;
-    return ::lstat(path.constData(), &st) == 0 && st.st_dev == device && st.st_ino == inode;
-}
-
 bool present(const QByteArray& path) {
     struct stat st;
     return ::lstat(path.constData(), &st) == 0;
@@ -326,13 +319,40 @@ int moveNoReplace(const QByteArray& from, const QByteArray& to, bool fresh) {
     return plainRename(from, to);
 }
 
-// Renames the file at `from` (a file of the register's name) to a fresh
-// private name beside `target` (set in *aside), checked free first: one
-// rename, so that exactly the file there at that instant moves, never a
-// link and an unlink of `from`. 0 or the errno (ENOENT: there is none).
-int takeAside(const QString& target, const QByteArray& from, QByteArray* aside) {
+// A temporary file that an earlier version of the program marked read-only
+// because it held another's version: it is kept as a file taken aside.
+bool markedHeld(const QByteArray& path) {
+    struct stat st;
+    return ::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0;
+}
+
+// The digest as a private name carries it: "<size>-<16 hex>", "x" for none.
+QString digestText(const Digest& d) {
+    if (d.size < 0) return QStringLiteral("x");
+    return QString::number(d.size) + QLatin1Char('-') + QStringLiteral("%1").arg(d.hash, 16, 16, QLatin1Char('0'));
+}
+
+Digest digestFromText(const QString& t) {
+    const qsizetype dash = t.indexOf(QLatin1Char('-'));
+    if (dash <= 0) return {};
+    bool sizeOk = false, hashOk = false;
+    Digest d{t.left(dash).toLongLong(&sizeOk), t.mid(dash + 1).toULongLong(&hashOk, 16)};
+    return sizeOk && hashOk ? d : Digest{};
+}
+
+QByteArray asideName(const QString& target, const Digest& expected, const Digest& own) {
+    return QFile::encodeName(target + QLatin1String(kAsideMark) + randomSuffix() + QLatin1Char('.') +
+                             digestText(expected) + QLatin1Char('.') + digestText(own));
+}
+
+// Renames the file at `from` to a fresh private name beside `target` (set
+// in *aside) carrying the two digests, checked free first: one rename, so
+// that exactly the file there at that instant moves, never a link and an
+// unlink of `from`. 0 or the errno (ENOENT: there is none).
+int takeAsideAt(const QString& target, const QByteArray& from, const Digest& expected, const Digest& own,
+                QByteArray* aside) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        *aside = randomName(target, kAsideMark);
+        *aside = asideName(target, expected, own);
         if (g_noNewNames) return ENOSPC;
         if (const int err = refusedName(*aside)) return err;
         if (renameAt2(from, *aside, RENAME_NOREPLACE)) return 0;
@@ -356,6 +376,11 @@ public:
 private:
     QString before_;
 };
+
+bool isTemporaryName(const QString& fileName);
+
+// Removes a writer's temporary (never a version; see removeIfProven).
+void dropTemporary(const QByteArray& tmp) { removeIfProven(QFile::decodeName(tmp), Proof{}); }
 }  // namespace
 
 Failure claimName(const QString& path) {
@@ -396,7 +421,7 @@ Failure tryName(const QString& path) {
             f = refusalOf(info.fileName(), info.absolutePath(), errno);
         } else {
             ::close(fd);
-            ::unlink(probe.constData());
+            removeIfProven(QFile::decodeName(probe), Proof{});
         }
     }
     g_lastFailure = f;
@@ -416,66 +441,6 @@ Failure putInPlace(const QString& from, const QString& path) {
     return g_lastFailure;
 }
 
-namespace {
-// Puts the file at `from` back in `to`, where `isOurs` tells the program's
-// file. What is in `to` is taken out whole first (exchanged, or renamed
-// aside and `from` put in at once: nothing is read while the name is
-// empty), and removed only when it is the program's, after the folder is
-// synced; a file of another's taken out is left under a name no clean-up
-// removes, set in *other. 0 when `from` is in `to` and the program's file
-// gone; otherwise the errno: where `from` could not go in it stays where
-// it is (EEXIST: another file came in the empty name and stays).
-int putBackAt(const QByteArray& from, const QByteArray& to, const std::function<bool(const QByteArray&)>& isOurs,
-              QByteArray* other) {
-    if (renameAt2(from, to, RENAME_EXCHANGE)) {
-        syncFolder(folderOf(to));
-        if (!isOurs(from)) {
-            *other = from;
-            return EEXIST;
-        }
-        ::unlink(from.constData());
-        return 0;
-    }
-    if (!unsupported(errno)) return errno;
-    QByteArray out;
-    int err = takeAside(QFile::decodeName(to), to, &out);
-    if (err == ENOENT) return moveNoReplace(from, to, false);  // the name is free already
-    if (err) return err;
-    moment(Moment::NameEmpty, g_saving);
-    err = moveNoReplace(from, to, false);
-    if (err) {
-        // It cannot go in: what was taken out goes back where the name is
-        // still free; otherwise the program's file goes (its bytes are the
-        // caller's) and another's stays under its aside name.
-        if (moveNoReplace(out, to, false) != 0) {
-            if (isOurs(out))
-                ::unlink(out.constData());
-            else
-                *other = out;
-        }
-        return err;
-    }
-    syncFolder(folderOf(to));
-    if (!isOurs(out)) {
-        *other = out;
-        return EEXIST;
-    }
-    ::unlink(out.constData());
-    return 0;
-}
-}  // namespace
-
-Failure putBack(const QString& aside, const QString& path, const Digest& written, QString* other) {
-    const Saving saving(path);
-    QByteArray out;
-    const int err = putBackAt(QFile::encodeName(aside), QFile::encodeName(path),
-                              [&written](const QByteArray& p) { return digestOfFile(QFile::decodeName(p)) == written; },
-                              &out);
-    if (other) *other = QFile::decodeName(out);
-    g_lastFailure = err == 0 ? Failure::None : err == EEXIST ? Failure::ChangedOutside : failureOf(err);
-    return g_lastFailure;
-}
-
 [[maybe_unused]] const bool filesSeamReset = seams::onReset([] {
     failWritesForTests(QString());
     failStepForTests(Step::None);
@@ -490,226 +455,123 @@ Failure putBack(const QString& aside, const QString& path, const Digest& written
     clockStepForTests(0);
 });
 
-bool writeAtomic(const QString& path, const QByteArray& data, QString* error) {
-    return writeAtomic(path, std::vector<QByteArray>{data}, WriteGuard{}, error);
-}
-
-bool writeAtomic(const QString& path, const std::vector<QByteArray>& parts, QString* error) {
-    return writeAtomic(path, parts, WriteGuard{}, error);
-}
-
 namespace {
 
-// A temporary file that holds another's version (one that could be kept
-// under no other name) is marked by taking its write permission away: the
-// clean-up at start leaves it, and it is named like a file taken aside.
-bool markedHeld(const QByteArray& path) {
-    struct stat st;
-    return ::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0;
-}
-
-// The rename of a checked write (see writeAtomic): the program's file at
-// `tmp` replaces the file at `target` only if that is the file checked
-// (`seen`, and the caller's checkedContent); whatever else is taken out is
-// handed over in guard.landed, put back, or left under a name no clean-up
-// removes. run() answers 0 when the program's file is in place, otherwise
-// why not (ChangedOutside where a file other than the one checked stood in
-// the way); `step` and `err` tell the system's error.
-class CheckedRename {
+// The renames of a checked write (see writeChecked). run() starts with the
+// program's file, every byte on the medium, at `tmp`, and the file in
+// `path` found to be the one expected (`seen`).
+class CheckedWrite {
 public:
-    CheckedRename(const QString& target, const QByteArray& tmp, const std::vector<QByteArray>& parts,
-                  const WriteGuard& guard, const Stamp& seen, const struct stat& mine)
-        : targetPath_(target),
-          target_(QFile::encodeName(target)),
-          folder_(folderOf(target_)),
-          tmp_(tmp),
-          parts_(parts),
-          guard_(guard),
-          seen_(seen),
-          mine_(mine),
-          trusted_(stampsTrusted(target)) {}
+    CheckedWrite(const QString& target, const QByteArray& tmp, const Digest& own, const Digest& expected,
+                 const Stamp& seen)
+        : targetPath_(target), target_(QFile::encodeName(target)), tmp_(tmp), own_(own), expected_(expected),
+          seen_(seen) {}
 
-    Failure run() {
+    Saved run() {
         if (!seen_.exists) {
             // There was none: the program's file goes in only where there is none still.
             const int err = moveNoReplace(tmp_, target_, false);
-            if (err == 0) return Failure::None;
-            ::unlink(tmp_.constData());
-            return err == EEXIST ? Failure::ChangedOutside : failed("rename", err);
+            if (err) {
+                dropTemporary(tmp_);
+                return refused(err == EEXIST ? ECHANGED : err);
+            }
+            return settled({});
         }
-        if (renameAt2(tmp_, target_, RENAME_EXCHANGE)) return exchanged();
-        const int err = errno;
-        if (err == ENOENT || !unsupported(err)) {
-            ::unlink(tmp_.constData());
-            return err == ENOENT ? Failure::ChangedOutside : failed("rename", err);  // ENOENT: the file checked went
+        // From here, whatever comes out of the name is under a private name.
+        QByteArray mine;
+        int err = takeAsideAt(targetPath_, tmp_, expected_, own_, &mine);
+        if (err) {
+            dropTemporary(tmp_);
+            return refused(err);
         }
-        return renamedAside();
+        moment(Moment::Aside, targetPath_);
+        if (renameAt2(mine, target_, RENAME_EXCHANGE)) return settled(mine);
+        err = errno;
+        if (err == ENOENT || !unsupported(err)) {  // ENOENT: the file expected went
+            drop(mine, {});
+            return refused(err == ENOENT ? ECHANGED : err);
+        }
+        // No exchange: the file there is renamed aside and the program's
+        // file put in at once; the one taken aside is looked at only then.
+        QByteArray out;
+        err = takeAsideAt(targetPath_, target_, expected_, own_, &out);
+        if (err) {
+            drop(mine, {});
+            return refused(err == ENOENT ? ECHANGED : err);
+        }
+        moment(Moment::NameEmpty, targetPath_);
+        err = moveNoReplace(mine, target_, false);
+        if (err == 0) return settled(out);
+        // The program's file did not go in; its bytes stay with the caller.
+        drop(mine, out);
+        if (err != EEXIST) {
+            // The file taken out goes back. Where that fails too, the name
+            // stays empty and the file under its private name: the next
+            // start puts it back.
+            const int back = moveNoReplace(out, target_, false);
+            if (back == 0) return refused(err);
+            if (back != EEXIST) return {Outcome::Stranded, failureOf(err), QFile::decodeName(out), {}};
+        }
+        // A version renamed into the empty name meanwhile stays; the one
+        // taken out is the caller's to keep.
+        return {Outcome::Refused, Failure::ChangedOutside, QFile::decodeName(out), {}};
     }
 
-    bool synced() const { return synced_; }
     const char* step = "rename";
     int err = 0;
 
 private:
-    Failure failed(const char* what, int e) {
-        step = what;
+    // The errno that stands for "another file stood in the way".
+    static constexpr int ECHANGED = -1;
+
+    Saved refused(int e) {
         err = e;
-        return failureOf(e);
+        return {Outcome::Refused, e == ECHANGED ? Failure::ChangedOutside : failureOf(e), {}, {}};
     }
-    void sync() {
-        syncFolder(folder_);
-        synced_ = true;
-    }
-
-    // The file taken out is the one checked only if nothing wrote it since:
-    // its content decides where the caller knows it and stamps cannot be
-    // trusted (a rename gives the file a new time on some media); elsewhere
-    // the same file, size and time and (where known) the same content.
-    bool isChecked(const QByteArray& out) const {
-        const QString name = QFile::decodeName(out);
-        if (!trusted_ && guard_.checkedContent) return digestOfFile(name) == *guard_.checkedContent;
-        return stampOf(name).sameFile(seen_) &&
-               (!guard_.checkedContent || digestOfFile(name) == *guard_.checkedContent);
-    }
-    // Whether the file at `p` is the program's own, just written.
-    bool isMine(const QByteArray& p) {
-        if (trusted_) return isFile(p, mine_.st_dev, mine_.st_ino);
-        if (!guard_.writtenContent && written_.size < 0) written_ = digestOf(parts_);
-        return digestOfFile(QFile::decodeName(p)) == (guard_.writtenContent ? *guard_.writtenContent : written_);
-    }
-    void hand(const QByteArray& p, bool stranded = false) {
-        if (guard_.landed) *guard_.landed = QFile::decodeName(p);
-        if (guard_.stranded) *guard_.stranded = stranded;
-    }
-    // Holds the other's version at `p` (the temporary name, which the clean-up
-    // at start removes) under an aside name, or, where none can be made,
-    // marks it so that it is kept where it is.
-    void holdTemporary(const QByteArray& p) {
-        QByteArray aside;
-        if (takeAside(targetPath_, p, &aside) == 0) return hand(aside);
-        ::chmod(p.constData(), 0444);
-        hand(p);
+    // Removes the program's own file at `p` (which never went in), where the
+    // removal proves it: where the content expected is the program's own, a
+    // copy of it must be at `copy` (or in place).
+    void drop(const QByteArray& p, const QByteArray& copy) {
+        removeIfProven(QFile::decodeName(p),
+                       {expected_, own_, QFile::decodeName(copy.isEmpty() ? target_ : copy)});
     }
 
-    // The program's file is in place, the file taken out at tmp_.
-    Failure exchanged() {
+    // The program's file went in, what was there came out to `out` (none
+    // where no file was expected).
+    Saved settled(const QByteArray& out) {
         moment(Moment::LastLook, targetPath_);
-        sync();
-        if (isChecked(tmp_)) {
-            ::unlink(tmp_.constData());
-            return Failure::None;
+        moment(Moment::AfterRename, targetPath_);
+        Found found;
+        bool removed = true;
+        if (out.isEmpty()) {
+            syncFolder(folderOf(target_));
+            found.content = digestOfFile(targetPath_, &found.stamp);
+        } else {
+            removed = removeIfProven(QFile::decodeName(out), {expected_, own_, targetPath_}, &found);
         }
-        // Held under a name no clean-up removes, for the caller to keep.
-        int why = EEXIST;
-        if (guard_.landed) {
-            QByteArray aside;
-            why = takeAside(targetPath_, tmp_, &aside);
-            if (why == 0) {
-                hand(aside);
-                return Failure::None;
-            }
-        }
-        // No name can be made (or nobody keeps it): it goes back in its
-        // place, and what comes out is the program's file, unless yet
-        // another version landed in the meantime; that one is held.
-        if (!renameAt2(tmp_, target_, RENAME_EXCHANGE)) {
-            holdTemporary(tmp_);
-            return Failure::None;  // the program's file stays in place
-        }
-        if (isMine(tmp_))
-            ::unlink(tmp_.constData());
-        else
-            holdTemporary(tmp_);
-        return why == EEXIST ? Failure::ChangedOutside : failed("aside", why);
-    }
-
-    // No exchange rename: the file there is renamed aside and the program's
-    // file put in at once; the one taken aside is looked at only then.
-    Failure renamedAside() {
-        QByteArray aside;
-        int e = takeAside(targetPath_, target_, &aside);
-        if (e) {
-            ::unlink(tmp_.constData());
-            return e == ENOENT ? Failure::ChangedOutside : failed("aside", e);
-        }
-        moment(Moment::NameEmpty, targetPath_);
-        e = moveNoReplace(tmp_, target_, false);
-        if (e == 0) {
-            moment(Moment::LastLook, targetPath_);
-            sync();
-            if (isChecked(aside)) {
-                ::unlink(aside.constData());
-            } else if (guard_.landed) {
-                hand(aside);
-            } else {
-                // Nobody keeps it: back in its place (where even that fails,
-                // it stays under its aside name), and the write fails.
-                QByteArray other;
-                putBackAt(aside, target_, [this](const QByteArray& p) { return isMine(p); }, &other);
-                return Failure::ChangedOutside;
-            }
-            return Failure::None;
-        }
-        ::unlink(tmp_.constData());  // the program's bytes stay with the caller
-        if (e != EEXIST) {
-            // The file taken aside goes back in its place. Where that fails
-            // too, the name stays empty: the file stays under its aside
-            // name (the next start puts it back) and the caller tells where.
-            const int back = moveNoReplace(aside, target_, false);
-            if (back == 0) return failed("rename", e);
-            if (back != EEXIST) {
-                hand(aside, isChecked(aside));
-                return failed("rename", e);
-            }
-        }
-        // A file put in the empty name meanwhile stays; the one taken aside
-        // goes only where it is the one checked (and still there: a start
-        // beside may have put it back), once the folder is synced.
-        sync();
-        if (present(aside)) {
-            if (isChecked(aside))
-                ::unlink(aside.constData());
-            else
-                hand(aside);
-        }
-        return e == EEXIST ? Failure::ChangedOutside : failed("rename", e);
+        const QString taken = removed ? QString() : QFile::decodeName(out);
+        if (found.content != own_) return {Outcome::Overtaken, Failure::None, taken, {}};
+        return {taken.isEmpty() ? Outcome::InPlace : Outcome::Handed, Failure::None, taken, found.stamp};
     }
 
     const QString targetPath_;
-    const QByteArray target_, folder_, tmp_;
-    const std::vector<QByteArray>& parts_;
-    const WriteGuard& guard_;
+    const QByteArray target_, tmp_;
+    const Digest own_, expected_;
     const Stamp seen_;
-    const struct stat mine_;
-    const bool trusted_;
-    Digest written_;
-    bool synced_ = false;
 };
 
-}  // namespace
-
-bool writeAtomic(const QString& path, const std::vector<QByteArray>& parts, const WriteGuard& guard, QString* error) {
-    g_lastFailure = Failure::None;
-    if (guard.landed) guard.landed->clear();
-    if (guard.stranded) *guard.stranded = false;
+// Writes `parts` to a new temporary file beside `target`, every byte synced;
+// false (with the failure noted) where that fails, leaving no file.
+bool writeTemporary(const QString& target, const std::vector<QByteArray>& parts, QByteArray* tmp, QString* error) {
     auto fail = [error](const QString& why, Failure kind) {
         if (error) *error = why;
         g_lastFailure = kind;
         return false;
     };
-    if (!g_failName.isEmpty() && QFileInfo(path).fileName().compare(g_failName, Qt::CaseInsensitive) == 0)
-        return fail(QStringLiteral("simulated write failure"), Failure::Medium);
-
-    // A link is replaced at its target, as an editor would.
-    const QFileInfo given(path);
-    const QString target = given.isSymLink() ? given.symLinkTarget() : given.absoluteFilePath();
     const QByteArray targetName = QFile::encodeName(target);
-    const QByteArray folderName = QFile::encodeName(QFileInfo(target).absolutePath());
+    const QByteArray folderName = folderOf(targetName);
     if (readOnly(targetName, folderName)) return fail(QStringLiteral("read-only"), Failure::ReadOnly);
-    const Saving saving(target);
-
-    QByteArray tmp;
-    const int fd = createTemporary(target, &tmp);
+    const int fd = createTemporary(target, tmp);
     if (fd < 0) {
         const int err = errno;
         const QFileInfo info(target);
@@ -717,10 +579,9 @@ bool writeAtomic(const QString& path, const std::vector<QByteArray>& parts, cons
     }
     auto abandon = [&](const char* step, int err, bool open) {
         if (open) ::close(fd);
-        ::unlink(tmp.constData());
+        dropTemporary(*tmp);
         return fail(systemError(step, err), failureOf(err));
     };
-
     struct stat old;
     if (::stat(targetName.constData(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
     if (injected(Step::Write)) return abandon("write", errno, true);
@@ -729,56 +590,106 @@ bool writeAtomic(const QString& path, const std::vector<QByteArray>& parts, cons
     // A medium that cannot sync at all (EINVAL) has nothing to report; any
     // other failure means the bytes may not be on it.
     if (injected(Step::Sync) || (::fsync(fd) != 0 && errno != EINVAL)) return abandon("sync", errno, true);
-    const Stamp mine = stampOfOpen(fd);
-    struct stat mineRaw {};
-    ::fstat(fd, &mineRaw);
     const int closed = ::close(fd);
     if (injected(Step::Close) || closed != 0) return abandon("close", errno, false);
+    return true;
+}
 
-    // The check just before the rename, and a rename that replaces only the
+// The file a path names: a link is replaced at its target, as an editor would.
+QString targetOf(const QString& path) {
+    const QFileInfo given(path);
+    return given.isSymLink() ? given.symLinkTarget() : given.absoluteFilePath();
+}
+
+bool simulatedFailure(const QString& path) {
+    return !g_failName.isEmpty() && QFileInfo(path).fileName().compare(g_failName, Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+bool writeAtomic(const QString& path, const std::vector<QByteArray>& parts, QString* error) {
+    g_lastFailure = Failure::None;
+    if (simulatedFailure(path)) {
+        if (error) *error = QStringLiteral("simulated write failure");
+        g_lastFailure = Failure::Medium;
+        return false;
+    }
+    const QString target = targetOf(path);
+    const Saving saving(target);
+    QByteArray tmp;
+    if (!writeTemporary(target, parts, &tmp, error)) return false;
+    moment(Moment::BeforeCheck, target);
+    const int err = injected(Step::Rename) ? errno : plainRename(tmp, QFile::encodeName(target));
+    if (err) {
+        dropTemporary(tmp);
+        if (error) *error = systemError("rename", err);
+        g_lastFailure = failureOf(err);
+        return false;
+    }
+    syncFolder(folderOf(QFile::encodeName(target)));
+    return true;
+}
+
+bool writeAtomic(const QString& path, const QByteArray& data, QString* error) {
+    return writeAtomic(path, std::vector<QByteArray>{data}, error);
+}
+
+Saved writeChecked(const QString& path, const std::vector<QByteArray>& parts, const Digest& own,
+                   const Digest& expected, const std::function<bool(Stamp* seen)>& stillExpected) {
+    g_lastFailure = Failure::None;
+    auto refused = [](Failure why) {
+        g_lastFailure = why;
+        return Saved{Outcome::Refused, why, {}, {}};
+    };
+    if (simulatedFailure(path)) return refused(Failure::Medium);
+    const QString target = targetOf(path);
+    const Saving saving(target);
+    QByteArray tmp;
+    if (!writeTemporary(target, parts, &tmp, nullptr)) return refused(g_lastFailure);
+
+    // The check just before the rename, and renames that replace only the
     // file checked (see the header).
     moment(Moment::BeforeCheck, target);
     Stamp seen;
-    const bool checked = bool(guard.beforeRename);
-    if (checked && !guard.beforeRename(&seen)) {
-        ::unlink(tmp.constData());
-        return fail(QStringLiteral("changed outside"), Failure::ChangedOutside);
+    if (!stillExpected(&seen)) {
+        dropTemporary(tmp);
+        return refused(Failure::ChangedOutside);
     }
     moment(Moment::AfterCheck, target);
-    if (injected(Step::Rename)) return abandon("rename", errno, false);
-    bool synced = false;
-    if (!checked) {
-        if (const int err = plainRename(tmp, targetName)) return abandon("rename", err, false);
-    } else {
-        CheckedRename rename(target, tmp, parts, guard, seen, mineRaw);
-        const Failure f = rename.run();
-        if (f == Failure::ChangedOutside) return fail(QStringLiteral("changed outside"), f);
-        if (f != Failure::None) return fail(systemError(rename.step, rename.err), f);
-        synced = rename.synced();
+    if (injected(Step::Rename)) {
+        dropTemporary(tmp);
+        return refused(failureOf(errno));
     }
-    moment(Moment::AfterRename, target);
-    if (!synced) syncFolder(folderName);
-    if (guard.written || guard.overtaken) {
-        // The file in place is the program's own only if it is the one
-        // written, unwritten since: where stamps can be trusted, the same
-        // file, size and time and, where the caller knows it, the same
-        // content (for an edit in the same step of the clock as the write);
-        // elsewhere (a rename may give the file a new time and number) the
-        // content alone.
-        Stamp now = stampOf(target);
-        const bool trusted = stampsTrusted(target);
-        bool own = now.exists && now.size == mine.size &&
-                   (!trusted || (now.device == mine.device && now.inode == mine.inode && now.modified == mine.modified));
-        if (own && guard.writtenContent) {
-            Stamp read;
-            own = digestOfFile(target, &read) == *guard.writtenContent && (!trusted || read.sameFile(now));
-            if (own) now = read;
-        }
-        if (guard.written) *guard.written = own ? now : mine;
-        if (guard.overtaken) *guard.overtaken = now.exists && !own;
-    }
-    return true;
+    CheckedWrite write(target, tmp, own, seen.exists ? expected : Digest{}, seen);
+    const Saved s = write.run();
+    g_lastFailure = s.failure;
+    return s;
 }
+
+bool holds(const QString& path, const Digest& content, Stamp* read) {
+    Stamp stamp;
+    const bool same = content.size >= 0 && digestOfFile(path, &stamp) == content;
+    if (read) *read = stamp;
+    return same;
+}
+
+bool removeIfProven(const QString& file, const Proof& proof, Found* found) {
+    if (found) *found = {};
+    const QByteArray name = QFile::encodeName(file);
+    if (isTemporaryName(QFileInfo(file).fileName()) && !markedHeld(name)) return ::unlink(name.constData()) == 0;
+    syncFolder(folderOf(name));
+    const Digest there = proof.at.isEmpty() ? Digest{} : digestOfFile(proof.at, found ? &found->stamp : nullptr);
+    if (found) found->content = there;
+    const Digest content = digestOfFile(file);
+    if (content.size < 0) return false;
+    const bool copy = there.size >= 0 && content == there;
+    const bool ownNeverIn = proof.own.size >= 0 && content == proof.own && proof.own != proof.checked;
+    const bool replaced = proof.checked.size >= 0 && content == proof.checked &&
+                          (proof.at.isEmpty() || (proof.own.size >= 0 && there == proof.own));
+    if (!copy && !ownNeverIn && !replaced) return false;
+    return ::unlink(name.constData()) == 0;
+}
+
 
 namespace {
 Stamp stampFrom(const struct stat& st) {
@@ -941,39 +852,60 @@ const QRegularExpression& temporaryName() {
                                        QStringLiteral("[A-Za-z0-9]{6}$"));
     return re;
 }
+// Qt's file copy writes through "qt_temp." and six letters or digits.
+const QRegularExpression& qtCopyName() {
+    static const QRegularExpression re(QStringLiteral("^qt_temp\\.[A-Za-z0-9]{6}$"));
+    return re;
+}
+const QRegularExpression& privateName() {
+    static const QRegularExpression re(QStringLiteral("^(.+)") + QRegularExpression::escape(QLatin1String(kAsideMark)) +
+                                       QStringLiteral("[A-Za-z0-9]{6}(?:\\.(x|\\d+-[0-9a-f]{16})\\.(x|\\d+-[0-9a-f]{16}))?$"));
+    return re;
+}
+bool isTemporaryName(const QString& fileName) {
+    return temporaryName().match(fileName).hasMatch() || qtCopyName().match(fileName).hasMatch();
+}
 }  // namespace
 
-int removeStaleTemporaries(const QString& folder) {
-    if (folder.isEmpty()) return 0;
-    // Qt's file copy writes through "qt_temp." and six letters or digits.
-    static const QRegularExpression qtCopy(QStringLiteral("^qt_temp\\.[A-Za-z0-9]{6}$"));
-    const QDir dir(folder);
-    int removed = 0;
-    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& n : names) {
-        const QString p = dir.filePath(n);
-        if ((temporaryName().match(n).hasMatch() && !markedHeld(QFile::encodeName(p))) || qtCopy.match(n).hasMatch())
-            if (QFile::remove(p)) ++removed;
-    }
-    return removed;
+Failure takeAside(const QString& path, const Digest& expected, const Digest& own, QString* aside) {
+    QByteArray name;
+    const int err = takeAsideAt(path, QFile::encodeName(path), expected, own, &name);
+    *aside = err ? QString() : QFile::decodeName(name);
+    g_lastFailure = failureOf(err);
+    return g_lastFailure;
 }
 
-std::vector<TakenAside> takenAsideIn(const QString& folder) {
-    std::vector<TakenAside> found;
+QStringList temporariesIn(const QString& folder) {
+    QStringList found;
     if (folder.isEmpty()) return found;
-    static const QRegularExpression aside(QStringLiteral("^(.+)") +
-                                          QRegularExpression::escape(QLatin1String(kAsideMark)) +
-                                          QStringLiteral("[A-Za-z0-9]{6}$"));
     const QDir dir(folder);
-    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    for (const QString& n : names) {
+    for (const QString& n : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+        if (isTemporaryName(n) && !markedHeld(QFile::encodeName(dir.filePath(n)))) found << dir.filePath(n);
+    return found;
+}
+
+std::vector<Aside> asidesIn(const QString& folder) {
+    std::vector<Aside> found;
+    if (folder.isEmpty()) return found;
+    const QDir dir(folder);
+    for (const QString& n : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         const QString p = dir.filePath(n);
-        if (const QRegularExpressionMatch m = aside.match(n); m.hasMatch())
-            found.push_back({p, dir.filePath(m.captured(1))});
-        else if (const QRegularExpressionMatch t = temporaryName().match(n);
-                 t.hasMatch() && markedHeld(QFile::encodeName(p)))
-            found.push_back({p, dir.filePath(t.captured(1))});
+        Aside a;
+        a.file = p;
+        if (const QRegularExpressionMatch m = privateName().match(n); m.hasMatch()) {
+            a.path = dir.filePath(m.captured(1));
+            a.expected = digestFromText(m.captured(2));
+            a.own = digestFromText(m.captured(3));
+        } else if (const QRegularExpressionMatch t = temporaryName().match(n);
+                   t.hasMatch() && markedHeld(QFile::encodeName(p))) {
+            a.path = dir.filePath(t.captured(1));
+        } else {
+            continue;
+        }
+        a.modified = stampOf(p).modified;
+        found.push_back(a);
     }
+    std::stable_sort(found.begin(), found.end(), [](const Aside& x, const Aside& y) { return x.modified > y.modified; });
     return found;
 }
 

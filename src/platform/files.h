@@ -2,155 +2,12 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <vector>
 
 namespace files {
-
-struct Stamp;
-struct Digest;
-
-// Why a write failed, as the clerk is told it (failureText).
-enum class Failure {
-    None,
-    DiskFull,        // no room left on the medium (or the user's quota)
-    ReadOnly,        // a read-only file, folder or medium
-    Denied,          // the system refuses the program the file or folder (its permissions, a share's rights)
-    NoFolder,        // the folder is not there (a medium pulled, a folder removed)
-    BadName,         // the file system refuses the name
-    Medium,          // the medium failed to read or write
-    ChangedOutside,  // the file changed outside the program during the write
-    Exists,          // a file of that name is already there (claimName, moveTo)
-    Unreadable,      // a file that had to be read could not be (noteUnreadable)
-    Other,
-};
-// The kind of failure an errno value means.
-Failure failureOf(int err);
-// The reason in the clerk's words ("ディスクがいっぱいです"); empty for None.
-QString failureText(Failure f);
-// The failure of the last write through this layer (writeAtomic, claimName)
-// or the one noted by a caller; None after a write that succeeded.
-Failure lastFailure();
-void noteFailure(Failure f);
-// Notes that the file at `path` could not be read (errno `err`): the reason
-// names the file and says why ("ZEMLO.ZMDを読めません。…").
-void noteUnreadable(const QString& path, int err);
-// The reason of the last failure in the clerk's words (empty for None).
-QString lastFailureText();
-// A saver's message followed by the reason of the last failure, on a line
-// of its own: "備品リストファイルの保存に失敗しました\r（理由：…）".
-QString withReason(const QString& message);
-
-// What the writer does beyond the plain write (every member optional).
-struct WriteGuard {
-    // Called after every byte reached the medium, just before the rename:
-    // false when the file in `path` is no longer the one the caller expects
-    // (nothing is replaced; the write fails as ChangedOutside). It sets
-    // *seen to the file it checked (exists false: none), which the rename
-    // then replaces only if it is still that file.
-    std::function<bool(Stamp* seen)> beforeRename;
-    // The content of the file checked (when it was there): the file the
-    // rename takes out is that file only if it still holds this content, so
-    // that an edit in place landing after the check is kept even where it
-    // put the old size and time back.
-    const Digest* checkedContent = nullptr;
-    // The content written (the digest of the parts): it tells the program's
-    // own file after the rename, also from an edit in the same clock step.
-    const Digest* writtenContent = nullptr;
-    // Set after a successful write: the file the write put in place as it
-    // is on disk, or, when the file there at once after the rename is not
-    // the one written (a write from outside landing right after it, also in
-    // place), the written file as it was before the rename.
-    Stamp* written = nullptr;
-    // Set true in that last case: the file in `path` is not the program's.
-    bool* overtaken = nullptr;
-    // Set when a file other than the one checked landed in `path` between
-    // the check and the rename and was taken out: where that file now is
-    // (beside `path`, under a name of kAsideMark that no clean-up removes);
-    // the caller keeps it under a name of its own, or puts it back
-    // (putBack). Also set when the write then failed (a file landed where
-    // the program's was to go), and when the file checked itself could not
-    // be put back after a failed rename (then `path` is empty: see
-    // `stranded`). Without it, such a file is put back and the write fails
-    // as ChangedOutside.
-    QString* landed = nullptr;
-    // Set true when the file named in *landed is the one checked, left
-    // under its aside name because neither the program's file nor it could
-    // be renamed into `path` (a failing medium): `path` is empty, and the
-    // next start puts the file back (takenAsideIn).
-    bool* stranded = nullptr;
-};
-
-// Writes `data` to `path` through a temporary file in the same folder, then
-// renames it over the old file. The rename happens only when every write,
-// the close and the sync to the medium succeeded, so a full or failing
-// medium never leaves a short file in place of the old one. On failure the
-// old file stays whole, the temporary file is removed and the function
-// returns false (with a reason in *error when given). A new file gets the
-// usual permissions; a replaced one keeps its own.
-bool writeAtomic(const QString& path, const QByteArray& data, QString* error = nullptr);
-// The same for a file made of several parts written one after another.
-bool writeAtomic(const QString& path, const std::vector<QByteArray>& parts, QString* error = nullptr);
-// The same with the check before the rename (see WriteGuard). A read-only
-// file or folder is never written: the write fails as ReadOnly, also where
-// the permissions would allow it (root, or a rename over a read-only file).
-//
-// With the check, the file in `path` is replaced only if it is the one
-// checked, and whatever else is found there is taken out whole, never
-// dropped: where the file system exchanges two files in one rename, the
-// program's file and the one there are exchanged; elsewhere the file there
-// is renamed aside to a fresh private name (one rename, which takes out
-// exactly the file there at that instant) and the program's file is put in
-// at once by a rename that never replaces a file (where the file system
-// has none, a hard link; where it has neither, a plain rename just after a
-// look that finds no file there: a file landing between the two is the one
-// window left). Nothing is read while the name is empty. Only then is the
-// file taken out compared with the one checked (by its content where
-// stamps cannot be trusted); it is removed only when it is that one, and
-// only after the folder is synced. A file put in the empty name meanwhile
-// stays, and the write fails as ChangedOutside. A failed rename never
-// removes the file taken out: it goes back in its place, or stays under
-// its aside name (see `landed` and `stranded`).
-bool writeAtomic(const QString& path, const std::vector<QByteArray>& parts, const WriteGuard& guard,
-                 QString* error = nullptr);
-
-// Whether the file `path` or its folder is read-only (its permissions or
-// its medium): a write would fail as ReadOnly.
-bool readOnlyAt(const QString& path);
-
-// Creates `path` as an empty file only where no file of that name exists
-// (exclusive creation: two programs never get the same name). None when
-// made; Exists when the name is taken; another failure otherwise.
-Failure claimName(const QString& path);
-// Whether a file named `path` could be made now, without making it (a file
-// of a temporary name beside it is made and removed at once): None, Exists
-// when the name is taken, otherwise why not (BadName where the medium
-// refuses that name but takes a plain ASCII one).
-Failure tryName(const QString& path);
-// Renames `from` to `to` only where no file has the name `to` (see
-// writeAtomic for what that rests on): None, Exists, or why not.
-Failure moveTo(const QString& from, const QString& to);
-// Puts the file that a write took aside (WriteGuard::landed, at `aside`)
-// back in `path`, where the program's file (of the content `written`) is.
-// The file in `path` is taken out whole (exchanged, or renamed aside, never
-// removed by its name) and removed only when it is the program's; one of
-// another's that had come in meanwhile is left under an aside name, set in
-// *other (the file put back is in `path` then: ChangedOutside). None when
-// put back and the program's file removed. Otherwise, where the file could
-// not go in, it stays at `aside` and `path` holds what it held.
-Failure putBack(const QString& aside, const QString& path, const Digest& written, QString* other = nullptr);
-// Renames `from` to `path`, its own name, where no file has that name (a
-// file taken aside put back at start): None, Exists, or why not.
-Failure putInPlace(const QString& from, const QString& path);
-
-// The temporary file's name for `path` is the name followed by this mark and
-// six random letters or digits ("ZEMLO.ZMD.zemlo2~a8K2xQ").
-inline constexpr char kTempMark[] = ".zemlo2~";
-// A file taken out of `path` during a save is held under the name followed
-// by this mark and six random letters or digits ("ZEMLO.ZMD.zemlo2-aside~
-// a8K2xQ") until it is kept or put back; no clean-up removes it.
-inline constexpr char kAsideMark[] = ".zemlo2-aside~";
 
 // What a file is on disk at one moment: whether it is there, which file it
 // is (device and inode: a copy put in its place is another file), its size
@@ -205,24 +62,189 @@ Digest digestOf(const std::vector<QByteArray>& parts);
 // be read (ENOENT: there is none; 0 when read).
 Digest digestOfFile(const QString& path, Stamp* stamp = nullptr, int* error = nullptr);
 
-// Removes the writer's own temporary files that a killed run left in
-// `folder` (names ending in kTempMark and six letters or digits), and those
-// of Qt's file copy ("qt_temp." and six letters or digits, left by a kill
-// during a rotating copy). Returns how many were removed. A file a save took
-// aside is never removed (see takenAsideIn), nor a temporary file the
-// writer marked as holding another's version (read-only).
-int removeStaleTemporaries(const QString& folder);
-
-// A file that a save took out of its register file's name and did not hand
-// back: a save cut short between its renames, or a version no name could
-// be made for. `file` is where it is; `path` the name it came from.
-struct TakenAside {
-    QString file;
-    QString path;
+// Why a write failed, as the clerk is told it (failureText).
+enum class Failure {
+    None,
+    DiskFull,        // no room left on the medium (or the user's quota)
+    ReadOnly,        // a read-only file, folder or medium
+    Denied,          // the system refuses the program the file or folder (its permissions, a share's rights)
+    NoFolder,        // the folder is not there (a medium pulled, a folder removed)
+    BadName,         // the file system refuses the name
+    Medium,          // the medium failed to read or write
+    ChangedOutside,  // the file changed outside the program during the write
+    Exists,          // a file of that name is already there (claimName, moveTo)
+    Unreadable,      // a file that had to be read could not be (noteUnreadable)
+    Other,
 };
-// The files in `folder` under a name of kAsideMark, and the temporary files
-// the writer marked as holding another's version.
-std::vector<TakenAside> takenAsideIn(const QString& folder);
+// The kind of failure an errno value means.
+Failure failureOf(int err);
+// The reason in the clerk's words ("ディスクがいっぱいです"); empty for None.
+QString failureText(Failure f);
+// The failure of the last write through this layer (writeAtomic, claimName)
+// or the one noted by a caller; None after a write that succeeded.
+Failure lastFailure();
+void noteFailure(Failure f);
+// Notes that the file at `path` could not be read (errno `err`): the reason
+// names the file and says why ("ZEMLO.ZMDを読めません。…").
+void noteUnreadable(const QString& path, int err);
+// The reason of the last failure in the clerk's words (empty for None).
+QString lastFailureText();
+// A saver's message followed by the reason of the last failure, on a line
+// of its own: "備品リストファイルの保存に失敗しました\r（理由：…）".
+QString withReason(const QString& message);
+
+// Writes `data` to `path` through a temporary file in the same folder, then
+// renames it over the old file. The rename happens only when every write,
+// the close and the sync to the medium succeeded, so a full or failing
+// medium never leaves a short file in place of the old one. On failure the
+// old file stays whole, the temporary file is removed and the function
+// returns false (with a reason in *error when given). A new file gets the
+// usual permissions; a replaced one keeps its own. A read-only file or
+// folder is never written: the write fails as ReadOnly, also where the
+// permissions would allow it (root, or a rename over a read-only file).
+bool writeAtomic(const QString& path, const QByteArray& data, QString* error = nullptr);
+// The same for a file made of several parts written one after another.
+bool writeAtomic(const QString& path, const std::vector<QByteArray>& parts, QString* error = nullptr);
+
+// What became of a checked write (writeChecked): one value, from which the
+// caller decides; it never needs to look at the disk again to learn it.
+enum class Outcome {
+    InPlace,    // the program's file is in `path`; the file checked is gone
+    Handed,     // the program's file is in `path`; what came out was not the file
+                // checked (another's version landed between the check and the
+                // rename): it is at `taken`, for the caller to keep
+    Overtaken,  // the program's file went in, but `path` no longer holds it (a
+                // write from outside just after the rename): the program's
+                // version is only with the caller; what came out is at `taken`
+                // where it could not be proven replaced
+    Refused,    // the program's file did not go in (`failure` says why; the
+                // caller still holds its bytes). `path` holds what it held, or,
+                // as ChangedOutside, a version put there while the name was
+                // empty, the one taken out then being at `taken`
+    Stranded,   // neither the program's file nor the one taken out could be
+                // renamed into `path` (a failing medium): the name is empty and
+                // the file taken out is at `taken`; the next start puts it back
+};
+struct Saved {
+    Outcome outcome = Outcome::Refused;
+    Failure failure = Failure::None;  // Refused, Stranded: why
+    // A version taken out of `path` and not removed: under a private name
+    // of kAsideMark, which no clean-up removes.
+    QString taken;
+    Stamp written;  // InPlace, Handed: the program's file as read back in `path`
+    bool inPlace() const { return outcome == Outcome::InPlace || outcome == Outcome::Handed; }
+};
+
+// Writes `parts` (whose content is `own`) to `path` as writeAtomic does,
+// replacing only the file the caller expects there: `expected` is its
+// content (size -1: no file is expected), and `stillExpected`, called
+// after every byte reached the medium and just before the rename, looks
+// at the file there and says whether it is still that one (setting *seen
+// to it); where it is not, nothing is replaced (Refused, ChangedOutside).
+//
+// Whatever the rename takes out of `path` is taken out whole, never
+// dropped. The program's file is first renamed to a private name of its
+// own; where the file system exchanges two files in one rename, it is
+// exchanged with the file there; elsewhere the file there is renamed aside
+// (one rename, which takes exactly the file there at that instant) and the
+// program's file put in at once by a rename that never replaces a file (a
+// hard link where there is none; on FAT a plain rename just after a look
+// that finds the name free: a file landing between the two is the one
+// window left). Nothing is read while the name is empty. Each private name
+// carries the digests of the file expected and of the program's file, so
+// that a start after a kill knows what it finds. What came out is removed
+// only through removeIfProven; see Outcome for everything else.
+Saved writeChecked(const QString& path, const std::vector<QByteArray>& parts, const Digest& own,
+                   const Digest& expected, const std::function<bool(Stamp* seen)>& stillExpected);
+
+// The one predicate "the file at `path` holds `content`": its content
+// decides (an edit in place keeps the file's number and may put its time
+// back). *read is set to the file read.
+bool holds(const QString& path, const Digest& content, Stamp* read = nullptr);
+
+// Why a file may be removed (removeIfProven).
+struct Proof {
+    Digest checked;  // the content a save checked and replaced (a lock: the bytes read and found
+                     // left over); size -1: none
+    Digest own;      // the content the program wrote (size -1: none)
+    QString at;      // the name where a version must be for the removal (the register's name, or a
+                     // kept name the clerk was told); empty: none
+};
+// What removeIfProven found at the proof's `at`.
+struct Found {
+    Digest content;  // size -1: nothing could be read there
+    Stamp stamp;
+};
+
+// The one removal of every file the save, the start's tidy-up and the lock
+// remove. The folder is synced first (whatever was renamed into `at`
+// reaches the medium before anything goes); then the file is removed only
+// where one of these holds at that moment:
+// - it is a writer's temporary (kTempMark): the program's own bytes before
+//   they were renamed anywhere, never a version;
+// - it holds what `at` holds (a copy);
+// - it holds the program's own content, different from the one checked:
+//   bytes the program still has, or that a save cut short never put in;
+// - it holds the content checked, and `at` holds the program's own content
+//   (the save replaced it), or no `at` is given (a left-over lock, read and
+//   judged so).
+// Otherwise it stays. Returns whether it was removed; *found is what was
+// read at `at`.
+bool removeIfProven(const QString& file, const Proof& proof, Found* found = nullptr);
+
+// Whether the file `path` or its folder is read-only (its permissions or
+// its medium): a write would fail as ReadOnly.
+bool readOnlyAt(const QString& path);
+
+// Creates `path` as an empty file only where no file of that name exists
+// (exclusive creation: two programs never get the same name). None when
+// made; Exists when the name is taken; another failure otherwise.
+Failure claimName(const QString& path);
+// Whether a file named `path` could be made now, without making it (a file
+// of a temporary name beside it is made and removed at once): None, Exists
+// when the name is taken, otherwise why not (BadName where the medium
+// refuses that name but takes a plain ASCII one).
+Failure tryName(const QString& path);
+// Renames `from` to `to` only where no file has the name `to` (see
+// writeChecked for what that rests on): None, Exists, or why not.
+Failure moveTo(const QString& from, const QString& to);
+// The same where `to` is a file's own name (a file put back at start),
+// which a full medium does not refuse.
+Failure putInPlace(const QString& from, const QString& to);
+
+// The temporary file's name for `path` is the name followed by this mark and
+// six random letters or digits ("ZEMLO.ZMD.zemlo2~a8K2xQ"). It only ever
+// holds the program's own bytes on their way to their name.
+inline constexpr char kTempMark[] = ".zemlo2~";
+// A private name beside `path`: the name, this mark, six random letters or
+// digits and the digests of the file expected and of the program's file
+// ("ZEMLO.ZMD.zemlo2-aside~a8K2xQ.5800000-<16 hex>.5800012-<16 hex>", "x"
+// for none). A file taken out of a name, or the program's own file about
+// to be exchanged in, stays under it until it is put back, kept or proven
+// removable; no clean-up removes it.
+inline constexpr char kAsideMark[] = ".zemlo2-aside~";
+
+// Takes the file at `path` out of its name: one rename to a fresh private
+// name (set in *aside) carrying `expected` and `own`, checked free first,
+// so that exactly the file there at that instant moves, never a link and
+// an unlink of `path`. None, or why not (NoFolder: there is none).
+Failure takeAside(const QString& path, const Digest& expected, const Digest& own, QString* aside);
+
+// A file under a private name of kAsideMark in a folder.
+struct Aside {
+    QString file;      // where it is
+    QString path;      // the name it belongs to
+    Digest expected;   // as its name says (size -1: not given)
+    Digest own;
+    qint64 modified = 0;  // its modification time (ns)
+};
+// The files under a private name in `folder`, the newest first. A
+// temporary file that an earlier version of the program marked read-only
+// because it held another's version counts as one (without digests).
+std::vector<Aside> asidesIn(const QString& folder);
+// The writer's temporary files in `folder` (kTempMark, and Qt's "qt_temp."
+// and six letters or digits, left by a kill during a rotating copy).
+QStringList temporariesIn(const QString& folder);
 
 // Test seam: while set, writeAtomic fails for every path whose file name
 // matches `fileName` case-insensitively (a full disk, a removed medium).
@@ -233,11 +255,13 @@ void failWritesForTests(const QString& fileName);
 enum class Step { None, Write, Sync, Close, Rename };
 void failStepForTests(Step step);
 
-// Test seam: called at these moments of every writeAtomic (an outside write
-// landing during the program's save), with the path of the file saved.
+// Test seam: called at these moments of every checked write (an outside
+// write landing during the program's save, a kill), with the path of the
+// file saved; a plain write (writeAtomic) has the first one only.
 enum class Moment {
-    BeforeCheck,  // every byte written and synced, before the check before the rename
+    BeforeCheck,  // every byte written and synced, before the check (a plain write: the rename)
     AfterCheck,   // between that check and the rename
+    Aside,        // the program's file under its private name, before the exchange or the take-aside
     NameEmpty,    // without an exchange rename: the file there renamed aside, before the
                   // program's file is put in (the file's name is empty)
     LastLook,     // the program's file in place and the file there taken out (exchanged,
@@ -245,7 +269,7 @@ enum class Moment {
     AfterRename,  // the program's file in place, before the writer looks at what it put there
     LinkGap,      // a name just made by a hard link, before the old name is removed
     LookGap,      // a plain rename just after the look that found its new name free
-    Synced,       // the folder synced (before any version taken out is removed)
+    Synced,       // the folder synced (before any file is removed)
 };
 void setMomentHookForTests(std::function<void(Moment, const QString& path)> hook);
 

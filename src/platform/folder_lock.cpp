@@ -9,6 +9,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <utility>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -29,6 +30,7 @@ int g_makeError = 0;
 std::function<void(Moment)> g_claimHook;
 QString g_heldFolder;  // the folder holding this program's lock file
 QString g_heldFile;    // that file's path
+QByteArray g_heldText; // what this program wrote in it
 
 [[maybe_unused]] const bool folderLockSeamReset = seams::onReset([] {
     g_testId = Identity{};
@@ -37,6 +39,7 @@ QString g_heldFile;    // that file's path
     g_claimHook = {};
     g_heldFolder.clear();
     g_heldFile.clear();
+    g_heldText.clear();
 });
 
 // The start of a process in clock ticks after the computer started (the
@@ -189,34 +192,47 @@ State stateOf(const Parsed& p) {
     return processRuns(p.holder.pid, p.start) ? State::Live : State::Stale;
 }
 
+// A fresh name for a lock file in `folder`.
+QString freshLockName(const QString& folder) {
+    return QDir(folder).filePath(QStringLiteral("ZEMLO2-") + randomLetters(8) + QStringLiteral(".LCK"));
+}
+
+// Puts the lock at `aside` back under its name `path`, or, where another
+// lock has that name meanwhile (the previous version's programs share one
+// name), under a fresh lock name: a lock is never left where no program
+// reads it as one.
+void putLockBack(const QString& aside, const QString& path) {
+    if (files::putInPlace(aside, path) != files::Failure::Exists) return;
+    for (int attempt = 0; attempt < 3; ++attempt)
+        if (files::moveTo(aside, freshLockName(QFileInfo(path).absolutePath())) != files::Failure::Exists) return;
+}
+
 // Removes the left-over lock at `path`, read as `bytes`, only as the very
 // file that was read. Another program may put its own lock under that name
 // at any moment (the previous version's programs use one name), so the file
-// is first taken aside: renamed to a fresh name (one no file has: the rename
-// never replaces one), which takes exactly the file there at that instant
-// and leaves the name free. What was taken aside is removed only where it
-// holds what was read; otherwise it goes back under its name by a rename that
-// never replaces a file. Where yet another lock came under that name
-// meanwhile, that one stays, and the one taken aside keeps its aside name
-// (the writer's aside form, which no clean-up removes: a later start puts it
-// back where its name is free).
+// is first taken aside: one rename to a fresh private name carrying the
+// digest of what was read, which takes exactly the file there at that
+// instant and leaves the name free. What was taken aside is removed only
+// where it holds what was read (files::removeIfProven); otherwise it goes
+// back (putLockBack). A program that dies in between leaves it under the
+// private name; the next claim of the folder removes or puts it back the
+// same way.
 void removeLeftOver(const QString& path, const QByteArray& bytes) {
     if (g_claimHook) g_claimHook(Moment::Removing);
+    const files::Digest read = files::digestOf({bytes});
     QString aside;
-    for (int attempt = 0; attempt < 3 && aside.isEmpty(); ++attempt) {
-        const QString name = path + QLatin1String(files::kAsideMark) + randomLetters(6);
-        const files::Failure f = files::moveTo(path, name);
-        if (f == files::Failure::None) aside = name;
-        else if (f != files::Failure::Exists) return;  // gone meanwhile, or the folder takes no rename
-    }
-    if (aside.isEmpty()) return;
+    if (files::takeAside(path, read, files::Digest{}, &aside) != files::Failure::None) return;  // gone meanwhile
     if (g_claimHook) g_claimHook(Moment::TakenAside);
-    QByteArray taken;
-    if (readBytes(aside, &taken) == Read::Done && taken == bytes) {
-        QFile::remove(aside);
-        return;
+    if (!files::removeIfProven(aside, {read, files::Digest{}, QString()})) putLockBack(aside, path);
+}
+
+// The locks that claims cut short left under private names in `folder`:
+// each is removed where it holds what its claim read, or put back.
+void settleLocksTakenAside(const QString& folder) {
+    for (const files::Aside& a : files::asidesIn(folder)) {
+        if (!isLockName(QFileInfo(a.path).fileName())) continue;
+        if (!files::removeIfProven(a.file, {a.expected, files::Digest{}, QString()})) putLockBack(a.file, a.path);
     }
-    files::moveTo(aside, path);
 }
 
 Made madeOf(int err, const QString& folder) {
@@ -247,7 +263,7 @@ int writeWhole(const QString& path, const QByteArray& text) {
     }
     if (!err && ::fsync(fd) != 0) err = errno;
     if (::close(fd) != 0 && !err) err = errno;
-    if (err) ::unlink(native.constData());
+    if (err) files::removeIfProven(path, {});  // a temporary of the writer's form
     return err;
 }
 
@@ -259,20 +275,22 @@ int makeOwn(const QString& folder) {
     if (g_makeError) return g_makeError;
     const QDir dir(folder);
     if (!dir.exists()) return ENOENT;
-    const QString path = dir.filePath(QStringLiteral("ZEMLO2-") + randomLetters(8) + QStringLiteral(".LCK"));
+    const QString path = freshLockName(folder);
     int err = 0;
     // A program alone on the folder removes the writer's temporary files
     // there: one may take this program's before it is renamed in.
     for (int attempt = 0; attempt < 3; ++attempt) {
         const QString temp = path + QLatin1String(files::kTempMark) + randomLetters(6);
-        if ((err = writeWhole(temp, lockText()))) return err;
+        const QByteArray text = lockText();
+        if ((err = writeWhole(temp, text))) return err;
         if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) == 0) {
             g_heldFolder = folder;
             g_heldFile = path;
+            g_heldText = text;
             return 0;
         }
         err = errno;
-        QFile::remove(temp);
+        files::removeIfProven(temp, {});
         if (err != ENOENT || !dir.exists()) break;
     }
     return err;
@@ -335,6 +353,7 @@ Claim claim(const QString& folder) {
     }
     c.made = c.error ? madeOf(c.error, folder) : Made::Made;
     if (g_claimHook) g_claimHook(Moment::Announced);
+    settleLocksTakenAside(folder);
     for (const Lock& l : inspect(folder)) {
         if (l.state == State::Ours) continue;
         if (l.state == State::Stale) {
@@ -352,8 +371,8 @@ void release() {
     g_heldFolder.clear();
     g_heldFile.clear();
     if (path.isEmpty()) return;
-    // The file has a name of its own: nobody but this program writes it.
-    QFile::remove(path);
+    // Only the file this program wrote: its own content, never another's.
+    files::removeIfProven(path, {files::Digest{}, files::digestOf({std::exchange(g_heldText, QByteArray())}), QString()});
 }
 
 QString heldFolder() { return g_heldFolder; }

@@ -1,7 +1,6 @@
 #include "shell/settings_apply.h"
 
 #include "platform/drives.h"
-#include "platform/files.h"
 #include "platform/settings_store.h"
 #include "platform/ui.h"
 #include "shell/form_switch.h"
@@ -41,19 +40,12 @@ qint16 SET_APPLY() {
         if (MAIN_F* m = MAIN_F::instance()) m->END_ON_HOLD_REFUSED();
         return -1;
     }
-    // A save cut short between its two renames left a register file under
-    // the name it was taken aside to: back under its own name before
-    // anything is read, whatever the hold (beside another program only
-    // where that name is empty: one taken aside with the name filled may be
-    // that program's save under way).
-    store::restoreTakenAside(DATA_DIR, hold == DataHold::Alone);
+    // What a save cut short left in the folder is put in order before
+    // anything is read, whatever the hold (a register file's name is never
+    // left empty); what may be another program's save under way is left to
+    // a start alone on the folder.
+    store::tidyAtStart(DATA_DIR, hold == DataHold::Alone, WORK_DIR);
     if (WORK_DIR_CHECK() == -1) return -1;
-    // A run killed while saving left its temporary file beside the data
-    // file; beside another running program it may be that one's save.
-    if (hold == DataHold::Alone) {
-        files::removeStaleTemporaries(DATA_DIR);
-        if (WORK_DIR != DATA_DIR) files::removeStaleTemporaries(WORK_DIR);
-    }
 
     if (SCHOOL_NAME.startsWith(QString::fromUtf16(CITY_PREFIX))) {
         CITY_MODE = 1;

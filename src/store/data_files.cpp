@@ -4,9 +4,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+#include <utility>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -29,6 +32,13 @@ struct Known {
     files::Stamp stamp;    // the file when it was read or written (exists false: there was none)
     files::Digest digest;  // its content then
     QString keptBeside;    // where its saves go while its table waits to be read again
+    // The file a failed save left under a private name, the file's own name
+    // empty (files::Outcome::Stranded), with the content it was expected to
+    // have: put back by the next save of the file.
+    struct {
+        QString file;
+        files::Digest expected;
+    } stranded;
 };
 
 QHash<QString, Known> g_known;  // by the file's path, its name in upper case
@@ -150,8 +160,10 @@ Beside findBeside(const QString& path, const QString& tag, const QString& asciiT
     return {};
 }
 
+// Gives up a name claimed for a version and not used: the empty file goes,
+// as the program's own content that never went in.
 void unclaim(const QString& claimed) {
-    if (!claimed.isEmpty()) QFile::remove(claimed);
+    if (!claimed.isEmpty()) files::removeIfProven(claimed, {files::Digest{}, files::digestOf({}), QString()});
 }
 
 // A version of `path` now kept beside it as `kept`: the next start names it
@@ -201,6 +213,7 @@ enum class Kept {
     Own,          // the file on disk stays; the program's version is the one kept
     Outside,      // the program's version replaced the file; the one found there is kept
     OutsideOnly,  // the one found there is kept; the program's version is not saved yet
+    OutsideOwnBeside,  // the one found there is kept; the program's version is kept beside too
 };
 
 // Tells the clerk at once of a version kept beside during the save (while
@@ -213,7 +226,9 @@ void tellKeptDuringSave(const QString& path, const QString& kept, Kept what) {
             ? QStringLiteral("フォルダのファイルをそのまま残しました。このプログラムでの内容は、次の名前で保存しました。\r")
         : what == Kept::Outside
             ? QStringLiteral("このプログラムでの内容で置き換えました。フォルダにあったファイルは、次の名前で残しました。\r")
-            : QStringLiteral("このプログラムでの内容は、まだ保存していません。フォルダにあったファイルは、次の名前で残しました。\r");
+        : what == Kept::OutsideOnly
+            ? QStringLiteral("このプログラムでの内容は、まだ保存していません。フォルダにあったファイルは、次の名前で残しました。\r")
+            : QStringLiteral("このプログラムでの内容は別の名前で保存しました。フォルダにあったファイルは、次の名前で残しました。\r");
     ui::MsgBox(titleOf(name) + QStringLiteral("は、保存と同時にほかのプログラムやファイルのコピーで変更されました。\r") +
                    QDir::toNativeSeparators(path) + QStringLiteral("\r\r") + done + kIndent + QFileInfo(kept).fileName(),
                int(ui::vbOKOnly) | ui::vbExclamation, ui::kTitle);
@@ -295,21 +310,21 @@ void setModified(const QString& path, qint64 nanoseconds) {
 
 enum class Replaced { Written, ChangedOutside, Failed };
 
-// Keeps the file a save took out of `path` (at `landed`) under a name of
-// its own: a 外部変更 name, or where none can be made, a plain one
+// Keeps the file a save took out of `path` (at `taken`) under a name of
+// its own: a name with `tag`, or where none can be made, a plain one
 // ("ZEMLO.ZMD.outside"); never over a file. Empty where no name could be
-// made (files::lastFailure says why).
-QString keepTakenOut(const QString& path, const QString& landed) {
-    const Beside kept = findBeside(path, kOutsideTag, kOutsideTagAscii, true);
+// made (files::lastFailure says why): it stays under its private name.
+QString keepTakenOut(const QString& path, const QString& taken, const QString& tag, const QString& asciiTag) {
+    const Beside kept = findBeside(path, tag, asciiTag, true);
     // Renamed over the empty file claimed for it.
     if (!kept.path.isEmpty() &&
-        ::rename(QFile::encodeName(landed).constData(), QFile::encodeName(kept.path).constData()) == 0)
+        ::rename(QFile::encodeName(taken).constData(), QFile::encodeName(kept.path).constData()) == 0)
         return kept.path;
     const files::Failure why = kept.path.isEmpty() ? files::lastFailure() : files::failureOf(errno);
     unclaim(kept.path);
     for (int n = 1; n < 100; ++n) {
         const QString plain = path + QStringLiteral(".outside") + (n > 1 ? QString::number(n) : QString());
-        const files::Failure f = files::moveTo(landed, plain);
+        const files::Failure f = files::moveTo(taken, plain);
         if (f == files::Failure::None) return plain;
         if (f != files::Failure::Exists) break;
     }
@@ -317,92 +332,116 @@ QString keepTakenOut(const QString& path, const QString& landed) {
     return {};
 }
 
-// Writes the program's version in `path`, where the file must still be
-// `expected` (checked again just before the rename). After the rename
-// only the file written is remembered as the program's own.
-Replaced replaceChecked(const QString& path, const std::vector<QByteArray>& parts, const files::Digest& ours,
-                        const Known& expected) {
-    files::Stamp written;
-    QString landed;
-    bool overtaken = false, stranded = false;
-    int unreadable = 0;
-    files::WriteGuard guard;
-    guard.beforeRename = [&](files::Stamp* seen) {
-        Known k = expected;
-        return stillKnown(k, path, true, seen, &unreadable) == Look::Same;
+// A file an earlier version of the program kept read-only under a
+// temporary name holds its mark until it has a name of its own.
+void unmark(const QString& file) {
+    QFile f(file);
+    if (!(f.permissions() & QFileDevice::WriteOwner))
+        f.setPermissions(f.permissions() | QFileDevice::WriteOwner | QFileDevice::WriteUser);
+}
+
+// The versions that the saves of one file took out of its name and did
+// not remove (files::Saved::taken). Once the program's version has its
+// place (in the file, or kept beside it), each is removed where that
+// proves it replaced (files::removeIfProven); every other is kept beside
+// under a name of its own and the clerk is told.
+class TakenOut {
+public:
+    TakenOut(const QString& path, const files::Digest& ours) : path_(path), ours_(ours) {}
+    void add(const QString& file, const files::Digest& expected) {
+        if (!file.isEmpty()) taken_.push_back({file, expected});
+    }
+    // `ours`: where the program's version now is (the file itself, a file
+    // kept beside it, or empty: nowhere yet).
+    void settle(const QString& ours) {
+        for (const Entry& e : taken_) {
+            if (!QFileInfo::exists(e.file)) continue;  // put back by a start beside
+            if (files::removeIfProven(e.file, {e.expected, ours_, ours.isEmpty() ? path_ : ours})) continue;
+            // The program's own content (nothing of its own changed since it
+            // was saved) is kept as the program's; anything else as the file
+            // that was in the folder.
+            const bool own = files::holds(e.file, ours_);
+            QString kept = own ? keepTakenOut(path_, e.file, kOwnTag, kOwnTagAscii)
+                               : keepTakenOut(path_, e.file, kOutsideTag, kOutsideTagAscii);
+            if (kept.isEmpty()) kept = e.file;
+            noteKept(path_, kept);
+            tellKeptDuringSave(path_, kept,
+                               own                    ? Kept::Own
+                               : ours == path_        ? Kept::Outside
+                               : ours.isEmpty()       ? Kept::OutsideOnly
+                                                      : Kept::OutsideOwnBeside);
+        }
+        taken_.clear();
+    }
+
+private:
+    struct Entry {
+        QString file;
+        files::Digest expected;
     };
-    guard.checkedContent = &expected.digest;
-    guard.writtenContent = &ours;
-    guard.written = &written;
-    guard.overtaken = &overtaken;
-    guard.landed = &landed;
-    guard.stranded = &stranded;
-    bool ok = files::writeAtomic(path, parts, guard);
-    files::Failure why = files::lastFailure();
-    if (!ok && unreadable) {
-        files::noteUnreadable(path, unreadable);
-        return Replaced::Failed;
-    }
-    if (stranded) {
-        // Neither the program's file nor the one taken aside could be
-        // renamed in: the file stays under its aside name, which the next
-        // start puts back; the clerk is told where it is.
-        tellStranded(path, landed);
-        files::noteFailure(why);
-        return Replaced::Failed;
-    }
-    if (!landed.isEmpty()) {
-        // Another file put in its place between the check and the rename,
-        // taken out whole: kept under a name of its own. Where no name can
-        // be made, it goes back in its place and the save fails (the
-        // program's version stays owed); where even that cannot be, it
-        // stays under the name it was taken aside to, which no clean-up
-        // removes, and is named like any file kept beside.
-        QString kept = keepTakenOut(path, landed);
-        if (kept.isEmpty()) {
-            why = files::lastFailure();
-            QString other;
-            if (ok) files::putBack(landed, path, ours, &other);
-            if (!other.isEmpty()) {
-                // Yet another version, taken out by the put-back: kept too.
-                const QString also = keepTakenOut(path, other);
-                noteKept(path, also.isEmpty() ? other : also);
-                tellKeptDuringSave(path, also.isEmpty() ? other : also, Kept::OutsideOnly);
-            }
-            if (!QFileInfo::exists(landed)) {  // back in its place
-                files::noteFailure(why);
+    const QString path_;
+    const files::Digest ours_;
+    std::vector<Entry> taken_;
+};
+
+// Writes the program's version in `path`, where the file must still be
+// `expected` (checked again just before the rename). *ours is set to where
+// the program's version went (`path`, or a file kept beside it).
+Replaced replaceChecked(const QString& path, const std::vector<QByteArray>& parts, const files::Digest& ours,
+                        const Known& expected, TakenOut& taken, QString* oursAt) {
+    int unreadable = 0;
+    const files::Saved s = files::writeChecked(
+        path, parts, ours, expected.stamp.exists ? expected.digest : files::Digest{}, [&](files::Stamp* seen) {
+            Known k = expected;
+            return stillKnown(k, path, true, seen, &unreadable) == Look::Same;
+        });
+    switch (s.outcome) {
+        case files::Outcome::InPlace:
+        case files::Outcome::Handed:
+            taken.add(s.taken, expected.digest);
+            remember(path, s.written, ours);
+            *oursAt = path;
+            return Replaced::Written;
+        case files::Outcome::Overtaken: {
+            // Another file put in its place just after the rename: the
+            // program's version goes beside it, and the table is read from
+            // that file. Where it cannot go there, the save counts as
+            // failed: the table stays owed, and its next save asks.
+            taken.add(s.taken, expected.digest);
+            const QString own = findBeside(path, kOwnTag, kOwnTagAscii, true).path;
+            if (own.isEmpty() || !files::writeAtomic(own, parts)) {
+                unclaim(own);
                 return Replaced::Failed;
             }
-            kept = landed;
-            // The put-back takes the program's file out only to put the
-            // other in: where that did not happen, the save stands.
-            if (ok) ok = files::digestOfFile(path, &written) == ours;
+            files::Stamp notOurs;  // whatever is there now is not the program's file
+            notOurs.exists = true;
+            remember(path, notOurs, ours);
+            g_known[keyOf(path)].keptBeside = own;
+            *oursAt = own;
+            noteKept(path, own);
+            tellKeptDuringSave(path, own, Kept::Own);
+            tableToRead(QFileInfo(path).fileName());
+            return Replaced::Written;
         }
-        noteKept(path, kept);
-        tellKeptDuringSave(path, kept, ok ? Kept::Outside : Kept::OutsideOnly);
-        if (!ok && why == files::Failure::None) why = files::Failure::ChangedOutside;
-    }
-    if (!ok) {
-        files::noteFailure(why);
-        return why == files::Failure::ChangedOutside ? Replaced::ChangedOutside : Replaced::Failed;
-    }
-    remember(path, written, ours);
-    if (overtaken) {
-        // Another file put in its place just after the rename: the program's
-        // version goes beside it, and the table is read from that file.
-        // Where it cannot go there, the save counts as failed: the table
-        // stays owed, and its next save asks.
-        const QString own = findBeside(path, kOwnTag, kOwnTagAscii, true).path;
-        if (own.isEmpty() || !files::writeAtomic(own, parts)) {
-            unclaim(own);
+        case files::Outcome::Stranded:
+            // Neither the program's file nor the one taken out could be
+            // renamed in: that one stays under its private name, which the
+            // next save of the file or the next start puts back; the clerk
+            // is told where it is.
+            g_known[keyOf(path)].stranded = {s.taken, expected.digest};
+            tellStranded(path, s.taken);
+            files::noteFailure(s.failure);
             return Replaced::Failed;
-        }
-        g_known[keyOf(path)].keptBeside = own;
-        noteKept(path, own);
-        tellKeptDuringSave(path, own, Kept::Own);
-        tableToRead(QFileInfo(path).fileName());
+        case files::Outcome::Refused:
+            taken.add(s.taken, expected.digest);
+            if (unreadable) {
+                files::noteUnreadable(path, unreadable);
+                return Replaced::Failed;
+            }
+            files::noteFailure(s.failure);
+            return s.failure == files::Failure::ChangedOutside ? Replaced::ChangedOutside : Replaced::Failed;
     }
-    return Replaced::Written;
+    return Replaced::Failed;
 }
 
 }  // namespace
@@ -525,6 +564,9 @@ bool writeFile(const QString& folder, const QString& name, const std::vector<QBy
 
 namespace {
 // The write of a register file as the head of this file says.
+bool saveRounds(const QString& path, const QString& name, const std::vector<QByteArray>& parts,
+                const files::Digest& ours, TakenOut& taken, QString* oursAt);
+
 bool writeRegister(const QString& path, const QString& name, const std::vector<QByteArray>& parts) {
     const QString key = keyOf(path);
     // The table waits to be read again: its saves go beside the file.
@@ -532,6 +574,26 @@ bool writeRegister(const QString& path, const QString& name, const std::vector<Q
         return files::writeAtomic(it->keptBeside, parts);
 
     const files::Digest ours = files::digestOf(parts);
+    TakenOut taken(path, ours);
+    // The file an earlier save of this run left under a private name goes
+    // back where its name is still empty; otherwise it is settled with
+    // what this save takes out.
+    if (const auto it = g_known.find(key); it != g_known.end() && !it->stranded.file.isEmpty()) {
+        const QString file = std::exchange(it->stranded.file, QString());
+        if (QFileInfo::exists(file) && (files::stampOf(path).exists || files::putInPlace(file, path) != files::Failure::None))
+            taken.add(file, it->stranded.expected);
+    }
+    QString oursAt;
+    const bool saved = saveRounds(path, name, parts, ours, taken, &oursAt);
+    taken.settle(oursAt);
+    return saved;
+}
+
+// The rounds of writeRegister; *oursAt is set to where the program's
+// version went (the file itself, or a file kept beside it).
+bool saveRounds(const QString& path, const QString& name, const std::vector<QByteArray>& parts,
+                const files::Digest& ours, TakenOut& taken, QString* oursAt) {
+    const QString key = keyOf(path);
     // Each round finds the file as it is; a file changed again while the
     // program wrote (or asked) gives another round. What the program knows
     // of the file is changed only by a read or a write: a file missing for
@@ -553,7 +615,7 @@ bool writeRegister(const QString& path, const QString& name, const std::vector<Q
         const bool gone = look == Look::Changed && !files::stampOf(path).exists;
         if (look == Look::Same || gone) {
             if (!neverRead && !gone) it->stamp = expected.stamp;  // touched only
-            const Replaced r = replaceChecked(path, parts, ours, gone ? Known{} : expected);
+            const Replaced r = replaceChecked(path, parts, ours, gone ? Known{} : expected, taken, oursAt);
             if (r == Replaced::Written) return true;
             if (r == Replaced::Failed) return false;
             continue;
@@ -570,6 +632,7 @@ bool writeRegister(const QString& path, const QString& name, const std::vector<Q
         // What the program would write is there already.
         if (theirs == ours) {
             remember(path, theirStamp, ours);
+            *oursAt = path;
             return true;
         }
         // Nothing of the program's own to keep: the file stays.
@@ -584,6 +647,7 @@ bool writeRegister(const QString& path, const QString& name, const std::vector<Q
                 return false;
             }
             g_known[key].keptBeside = own;
+            *oursAt = own;
             noteKept(path, own);
             return true;
         }
@@ -610,6 +674,7 @@ bool writeRegister(const QString& path, const QString& name, const std::vector<Q
             Known& k = g_known[key];
             if (neverRead) k.stamp = theirStamp, k.digest = theirs;
             k.keptBeside = own;
+            *oursAt = own;
             noteKept(path, own);
             tableToRead(name);
             return true;
@@ -638,20 +703,82 @@ bool writeRegister(const QString& path, const QString& name, const std::vector<Q
 }
 }  // namespace
 
-void restoreTakenAside(const QString& folder, bool alone) {
-    for (const files::TakenAside& t : files::takenAsideIn(folder)) {
-        if (!isRegisterFile(t.path)) continue;  // the folder lock's own, say
-        // A version the writer held under its temporary name was marked
-        // read-only to keep it from the clean-up; it is a register file again.
-        QFile(t.file).setPermissions(QFile(t.file).permissions() | QFileDevice::WriteOwner | QFileDevice::WriteUser);
-        const QFileInfo reg(t.path);
-        if (fileutil::sameNames(reg.absolutePath(), reg.fileName()).isEmpty() &&
-            files::putInPlace(t.file, t.path) == files::Failure::None)
-            continue;
-        if (!alone) continue;
-        const QString kept = keepTakenOut(t.path, t.file);
-        noteKept(t.path, kept.isEmpty() ? t.file : kept);
+namespace {
+// What the tidy-up at start did with one register file.
+struct Tidied {
+    QString path;
+    QStringList lines;  // what the clerk is told, one sentence or name a line
+};
+
+// Whether `a` holds the program's own bytes that its save never put in
+// (it was cut short before): not a version of the file.
+bool ownNeverIn(const files::Aside& a) {
+    return a.own.size >= 0 && a.own != a.expected && files::holds(a.file, a.own);
+}
+
+// Tidies what saves of the register file `path` cut short left under
+// private names (`aside`, the newest first); see tidyAtStart.
+Tidied tidyFile(const QString& path, std::vector<files::Aside> aside, bool alone) {
+    Tidied done{path, {}};
+    const QFileInfo reg(path);
+    if (fileutil::sameNames(reg.absolutePath(), reg.fileName()).isEmpty()) {
+        // The name is empty: the newest version goes back in, a version
+        // taken out before the program's own bytes of a save never put in.
+        auto pick = std::find_if(aside.begin(), aside.end(), [](const files::Aside& a) { return !ownNeverIn(a); });
+        if (pick == aside.end()) pick = aside.begin();
+        const bool before = pick->expected.size >= 0 && files::holds(pick->file, pick->expected);
+        const bool ours = !before && pick->own.size >= 0 && files::holds(pick->file, pick->own);
+        if (files::putInPlace(pick->file, path) == files::Failure::None) {
+            unmark(path);
+            done.lines << QStringLiteral("保存が途中で終わっていたため、") +
+                              (before ? QStringLiteral("保存の前のファイルを元の名前に戻しました。最後の変更は保存されていないことがあります。")
+                               : ours ? QStringLiteral("このプログラムが保存しようとしたファイルを元の名前に置きました。")
+                                      : QStringLiteral("フォルダにあったファイルを元の名前に戻しました。"));
+            aside.erase(pick);
+        }
     }
+    // Beside another program, the rest may be its save under way.
+    if (!alone) return done;
+    for (const files::Aside& a : aside) {
+        // The version the save replaced with its own, now in place, and the
+        // program's own bytes that never went in go without a word.
+        if (files::removeIfProven(a.file, {a.expected, a.own, path})) continue;
+        const QString kept = keepTakenOut(path, a.file, kOutsideTag, kOutsideTagAscii);
+        if (kept.isEmpty()) {
+            done.lines << QStringLiteral("保存のときにフォルダから取り出したファイルは、次の名前のまま残っています。")
+                       << kIndent + QFileInfo(a.file).fileName();
+        } else {
+            unmark(kept);
+            done.lines << QStringLiteral("保存のときにフォルダから取り出したファイルを、次の名前で残しました。")
+                       << kIndent + QFileInfo(kept).fileName();
+        }
+    }
+    return done;
+}
+}  // namespace
+
+void tidyAtStart(const QString& folder, bool alone, const QString& workFolder) {
+    // By the register file they belong to (a lock's are the folder lock's).
+    QMap<QString, std::vector<files::Aside>> byFile;
+    for (const files::Aside& a : files::asidesIn(folder))
+        if (isRegisterFile(a.path)) byFile[fileutil::locate(folder, QFileInfo(a.path).fileName())].push_back(a);
+    QStringList told;
+    for (auto it = byFile.cbegin(); it != byFile.cend(); ++it) {
+        const Tidied done = tidyFile(it.key(), it.value(), alone);
+        if (done.lines.isEmpty()) continue;
+        told << titleOf(QFileInfo(done.path).fileName()) + QStringLiteral("\r") + QDir::toNativeSeparators(done.path) +
+                    QStringLiteral("\r") + done.lines.join(QStringLiteral("\r"));
+    }
+    // Then the writers' temporary files a kill left (beside another program
+    // they may be its save under way).
+    if (alone) {
+        QStringList temporaries = files::temporariesIn(folder);
+        if (!workFolder.isEmpty() && QDir(workFolder) != QDir(folder)) temporaries << files::temporariesIn(workFolder);
+        for (const QString& t : temporaries) files::removeIfProven(t, {});
+    }
+    if (told.isEmpty()) return;
+    ui::MsgBox(QStringLiteral("前回の保存で残ったファイルを片付けました。\r\r") + told.join(QStringLiteral("\r\r")),
+               int(ui::vbOKOnly) | ui::vbExclamation, ui::kTitle);
 }
 
 void setAskAboutOutsideChanges(bool ask) { g_ask = ask; }

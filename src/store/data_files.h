@@ -139,15 +139,19 @@ void forgetTablesToRead();
 // Forgets every remembered file and table to read (the state at start).
 void forgetDataFiles();
 
-// Puts back every register file in `folder` that a save took aside and did
-// not hand back (a save cut short between its two renames, a medium that
-// refused every name; files::takenAsideIn), under its own name where that
-// is empty. Where it is not, and no other program works on the folder
-// (`alone`), the file is kept beside under a 外部変更 name (or stays where
-// it is, where none can be made) and handed to the kept-file handler, for
-// the clerk to be told; beside another program it is left for a later
-// start, since it may be that program's save under way.
-void restoreTakenAside(const QString& folder, bool alone);
+// The tidy-up at start of the data folder `folder`, before anything is
+// read: where a save was cut short (a kill, a power cut, a pulled stick,
+// or a medium that refused every rename), what it left under private names
+// is put in order. A register file's name left empty gets its newest
+// version back (the one the save took out, before the program's own bytes
+// that never went in), whatever the hold; then, only where no other
+// program works on the folder (`alone`), what is proven replaced or never
+// went in is removed without a word, every other version is kept beside
+// under a 外部変更 name (or stays under its private name where none can be
+// made), and the writers' temporary files in `folder` and `workFolder` are
+// removed. Whatever was put back or kept is told in one message, as a save
+// cut short. The start calls this; so do the tests.
+void tidyAtStart(const QString& folder, bool alone, const QString& workFolder = QString());
 
 // The names the files kept beside get, for `name` at `when` (for the
 // question and the tests): "<stem>_<tag>_<yyyyMMdd-HHmmss>.<ext>".

@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "platform/seams.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -33,15 +34,22 @@ void put(const QString& path, const QByteArray& data) {
 
 QStringList entries(const QString& dir) { return QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
 
-// The check of a save that expects the file `checked` in `path` (by its
-// stamp), with what else the caller tells the writer.
-files::WriteGuard guardFor(const QString& path, const files::Stamp& checked) {
-    files::WriteGuard guard;
-    guard.beforeRename = [path, checked](files::Stamp* seen) {
+// A checked save of `ours` over the file that holds `expected` (none where
+// `expected` is null), checked by its content as the register's saves are.
+files::Saved save(const QString& path, const QByteArray& ours, const char* expected) {
+    const files::Digest want = expected ? files::digestOf({QByteArray(expected)}) : files::Digest{};
+    return files::writeChecked(path, {ours}, files::digestOf({ours}), want, [path, want](files::Stamp* seen) {
         *seen = files::stampOf(path);
-        return seen->sameFile(checked);
-    };
-    return guard;
+        return want.size < 0 ? !seen->exists : files::holds(path, want);
+    });
+}
+
+// The content of every file in `dir`, sorted: no version may go missing.
+QStringList contents(const QString& dir) {
+    QStringList all;
+    for (const QString& n : entries(dir)) all << QString::fromLatin1(get(QDir(dir).filePath(n)));
+    all.sort();
+    return all;
 }
 
 // Another computer renames its version in as `path`.
@@ -195,8 +203,8 @@ TEST_F(Files, EveryFailureKindHasTheClerksWords) {
               QStringLiteral("x\r（理由：ZEMLO.ZMDを読めません。ファイルまたはフォルダを使う権限がありません）"));
 }
 
-// The check just before the rename, and the rename that replaces only the
-// file checked: an outside write landing at any moment of the save is never
+// The check just before the rename, and renames that replace only the file
+// checked: an outside write landing at any moment of the save is never
 // lost, and never taken for the program's own.
 TEST_F(Files, AnOutsideWriteDuringTheSaveIsNeverLost) {
     const QString path = dir.filePath("ZEMLO.ZMD");
@@ -204,37 +212,31 @@ TEST_F(Files, AnOutsideWriteDuringTheSaveIsNeverLost) {
         SCOPED_TRACE(int(when));
         for (const QString& n : entries(dir.path())) QFile::remove(dir.filePath(n));
         put(path, "program's old");
-        const files::Stamp old = files::stampOf(path);
         files::setMomentHookForTests([&](files::Moment m, const QString&) {
             if (m == when) landOutside(path, "outside");
         });
-        files::Stamp written;
-        QString landed;
-        files::WriteGuard guard = guardFor(path, old);
-        guard.written = &written;
-        guard.landed = &landed;
-        const bool ok = files::writeAtomic(path, {"program's ", "new"}, guard);
+        const files::Saved s = save(path, "program's new", "program's old");
         files::setMomentHookForTests({});
         if (when == files::Moment::BeforeCheck) {
             // Seen by the check: nothing replaced.
-            EXPECT_FALSE(ok);
+            EXPECT_EQ(s.outcome, files::Outcome::Refused);
+            EXPECT_EQ(s.failure, files::Failure::ChangedOutside);
             EXPECT_EQ(files::lastFailure(), files::Failure::ChangedOutside);
             EXPECT_EQ(get(path), QByteArray("outside"));
             EXPECT_EQ(entries(dir.path()), QStringList{"ZEMLO.ZMD"});
         } else if (when == files::Moment::AfterCheck) {
-            // Moved out by the rename, whole, for the caller to keep.
-            ASSERT_TRUE(ok);
+            // Taken out by the rename, whole, for the caller to keep.
+            EXPECT_EQ(s.outcome, files::Outcome::Handed);
             EXPECT_EQ(get(path), QByteArray("program's new"));
-            ASSERT_FALSE(landed.isEmpty());
-            EXPECT_EQ(get(landed), QByteArray("outside"));
-            EXPECT_TRUE(files::stampOf(path).sameFile(written));
+            ASSERT_FALSE(s.taken.isEmpty());
+            EXPECT_EQ(get(s.taken), QByteArray("outside"));
+            EXPECT_TRUE(files::stampOf(path).sameFile(s.written));
         } else {
-            // The program's file is not taken for the one now there.
-            ASSERT_TRUE(ok);
-            EXPECT_TRUE(landed.isEmpty());
+            // The program's file is not taken for the one now there, and the
+            // old one, not replaced by the program's after all, is handed over.
+            EXPECT_EQ(s.outcome, files::Outcome::Overtaken);
             EXPECT_EQ(get(path), QByteArray("outside"));
-            EXPECT_FALSE(files::stampOf(path).sameFile(written));
-            EXPECT_EQ(written.size, 13);
+            EXPECT_EQ(get(s.taken), QByteArray("program's old"));
         }
     }
 
@@ -243,13 +245,9 @@ TEST_F(Files, AnOutsideWriteDuringTheSaveIsNeverLost) {
     files::setMomentHookForTests([&](files::Moment m, const QString&) {
         if (m == files::Moment::AfterCheck) landOutside(path, "outside");
     });
-    files::WriteGuard none;
-    none.beforeRename = [&](files::Stamp* seen) {
-        *seen = files::stampOf(path);
-        return !seen->exists;
-    };
-    EXPECT_FALSE(files::writeAtomic(path, {"program's"}, none));
-    EXPECT_EQ(files::lastFailure(), files::Failure::ChangedOutside);
+    const files::Saved s = save(path, "program's", nullptr);
+    EXPECT_EQ(s.outcome, files::Outcome::Refused);
+    EXPECT_EQ(s.failure, files::Failure::ChangedOutside);
     EXPECT_EQ(get(path), QByteArray("outside"));
     EXPECT_EQ(entries(dir.path()), QStringList{"ZEMLO.ZMD"});
 }
@@ -257,28 +255,27 @@ TEST_F(Files, AnOutsideWriteDuringTheSaveIsNeverLost) {
 // An edit in place of the same size (an editor, cp -p onto the file) just
 // before the rename, with the old time put back to the nanosecond, is taken
 // out whole by the rename and not dropped as the file checked; one just
-// after the rename is not taken for the program's own: by its time where
-// it landed in a later step of the clock, by its content in the same step
-// or where stamps cannot be trusted.
+// after the rename is not taken for the program's own, whether or not the
+// stamps can be trusted and whatever time the edit leaves.
 TEST_F(Files, AnEditInPlaceAroundTheRenameIsNeverTakenForAnotherFile) {
     const QString path = dir.filePath("ZEMLO.ZMD");
-    const QByteArray old = "program's old", ours = "program's new", theirs = "outsider's ed";
-    const files::Digest oldContent = files::digestOf({old}), ourContent = files::digestOf({ours});
+    const QByteArray theirs = "outsider's ed";
     struct Case {
         files::Moment when;
         bool distrust;  // a file system without usable stamps
         qint64 shift;   // the edit's time after the time the file had
     };
     const Case cases[] = {{files::Moment::AfterCheck, false, 0},
+                          {files::Moment::AfterCheck, true, 0},
                           {files::Moment::AfterRename, false, 7000000000},
                           {files::Moment::AfterRename, false, 0},
                           {files::Moment::AfterRename, true, 0}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(int(c.when)) + (c.distrust ? ", no usable stamps" : ""));
+        SCOPED_TRACE(std::to_string(int(c.when)) + (c.distrust ? ", no usable stamps" : "") + ", shift " +
+                     std::to_string(c.shift));
         for (const QString& n : entries(dir.path())) QFile::remove(dir.filePath(n));
         files::distrustStampsForTests(c.distrust);
-        put(path, old);
-        const files::Stamp checked = files::stampOf(path);
+        put(path, "program's old");
         files::setMomentHookForTests([&](files::Moment m, const QString&) {
             if (m != c.when) return;
             struct stat st {};
@@ -291,30 +288,20 @@ TEST_F(Files, AnEditInPlaceAroundTheRenameIsNeverTakenForAnotherFile) {
             const struct timespec times[2] = {{0, UTIME_OMIT}, {time_t(at / 1000000000), long(at % 1000000000)}};
             ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
         });
-        files::Stamp written;
-        QString landed;
-        bool overtaken = false;
-        files::WriteGuard guard = guardFor(path, checked);
-        guard.checkedContent = &oldContent;
-        guard.writtenContent = &ourContent;
-        guard.written = &written;
-        guard.overtaken = &overtaken;
-        guard.landed = &landed;
-        ASSERT_TRUE(files::writeAtomic(path, {ours}, guard));
+        const files::Saved s = save(path, "program's new", "program's old");
         files::setMomentHookForTests({});
-        if (c.when == files::Moment::AfterCheck) {
-            EXPECT_EQ(get(path), ours);
-            ASSERT_FALSE(landed.isEmpty());
-            EXPECT_EQ(get(landed), theirs);
-            EXPECT_FALSE(overtaken);
-            EXPECT_TRUE(files::stampOf(path).sameFile(written));
-        } else {
-            EXPECT_EQ(get(path), theirs);
-            EXPECT_TRUE(landed.isEmpty());
-            EXPECT_TRUE(overtaken);
-            EXPECT_EQ(written.size, ours.size());
-        }
         files::distrustStampsForTests(false);
+        if (c.when == files::Moment::AfterCheck) {
+            EXPECT_EQ(s.outcome, files::Outcome::Handed);
+            EXPECT_EQ(get(path), QByteArray("program's new"));
+            EXPECT_EQ(get(s.taken), theirs);
+        } else {
+            EXPECT_EQ(s.outcome, files::Outcome::Overtaken);
+            EXPECT_EQ(get(path), theirs);
+            EXPECT_EQ(get(s.taken), QByteArray("program's old"));
+        }
+        EXPECT_EQ(contents(dir.path()), (QStringList{QString::fromLatin1(theirs), QStringLiteral("program's ") +
+                                                         (c.when == files::Moment::AfterCheck ? "new" : "old")}));
     }
 }
 
@@ -337,29 +324,29 @@ std::string nameOf(files::Renames r) {
 // the program's save, on every kind of file system, with stamps as a local
 // disk gives them and as a FAT stick through a driver does (no usable
 // stamps, and every rename giving the file a new time): the version is
-// never lost; it is in the file's place or handed over to be kept, and no
-// file is left under another name. Seen before the check, the save does not
-// happen; landed between the check and the rename, it is taken out and
-// handed over; landed in the empty name (a save without an exchange, after
-// the file there went aside), it stays and the save fails; landed once the
-// program's file is in (the last look, the gap of a hard link), the
-// program's file is not taken for the one there. The moments inside a
+// never lost, and the outcome says where everything is. Seen before the
+// check, the save does not happen; landed before the program's file goes
+// in, it is taken out and handed over; landed in the empty name (a save
+// without an exchange, after the file there went aside), it stays, the
+// save is refused and the old version handed over; landed once the
+// program's file is in (the last look, the gap of a hard link, the sync),
+// the program's file is not taken for the one there, and the old version,
+// not replaced by it after all, is handed over. The moments inside a
 // rename come only on the file systems that have them.
 TEST_F(Files, AVersionLandingAtAnyMomentOfTheSaveIsNeverLost) {
-    enum class Then { Refused, Handed, Overtaken };
     struct Case {
         files::Moment when;
-        Then then;
+        files::Outcome then;
     };
     const Case cases[] = {
-        {files::Moment::BeforeCheck, Then::Refused},  {files::Moment::AfterCheck, Then::Handed},
-        {files::Moment::NameEmpty, Then::Refused},    {files::Moment::LookGap, Then::Handed},
-        {files::Moment::LinkGap, Then::Overtaken},    {files::Moment::LastLook, Then::Overtaken},
-        {files::Moment::AfterRename, Then::Overtaken},
+        {files::Moment::BeforeCheck, files::Outcome::Refused}, {files::Moment::AfterCheck, files::Outcome::Handed},
+        {files::Moment::Aside, files::Outcome::Handed},        {files::Moment::LookGap, files::Outcome::Handed},
+        {files::Moment::NameEmpty, files::Outcome::Refused},   {files::Moment::LinkGap, files::Outcome::Overtaken},
+        {files::Moment::LastLook, files::Outcome::Overtaken},  {files::Moment::AfterRename, files::Outcome::Overtaken},
+        {files::Moment::Synced, files::Outcome::Overtaken},
     };
     const QString path = dir.filePath("ZEMLO.ZMD");
     const QByteArray old = "program's old", ours = "program's new", theirs = "the outsider's";
-    const files::Digest oldContent = files::digestOf({old}), ourContent = files::digestOf({ours});
     for (files::Renames renames : kEveryFileSystem) {
         for (bool stick : {false, true}) {
             for (const Case& c : cases) {
@@ -370,61 +357,52 @@ TEST_F(Files, AVersionLandingAtAnyMomentOfTheSaveIsNeverLost) {
                 files::renamesTouchForTests(stick);
                 files::limitRenamesForTests(renames);
                 put(path, old);
-                const files::Stamp checked = files::stampOf(path);
                 bool landed = false;
                 files::setMomentHookForTests([&](files::Moment m, const QString&) {
                     if (m != c.when || landed) return;
                     landed = true;
                     landOutside(path, theirs);
                 });
-                QString aside;
-                files::Stamp written;
-                bool overtaken = false, stranded = false;
-                files::WriteGuard guard = guardFor(path, checked);
-                guard.checkedContent = &oldContent;
-                guard.writtenContent = &ourContent;
-                guard.landed = &aside;
-                guard.written = &written;
-                guard.overtaken = &overtaken;
-                guard.stranded = &stranded;
-                const bool ok = files::writeAtomic(path, {ours}, guard);
-                const files::Failure why = files::lastFailure();
-                const bool writtenInPlace = files::stampOf(path).sameFile(written);  // as the stick shows it
+                const files::Saved s = save(path, ours, old.constData());
+                const bool writtenInPlace = files::stampOf(path).sameFile(s.written);  // as the stick shows it
                 seams::resetAll();
-                EXPECT_FALSE(stranded);
                 if (!landed) {
                     // That moment does not come on this file system: a quiet save.
-                    EXPECT_TRUE(ok);
+                    EXPECT_EQ(s.outcome, files::Outcome::InPlace);
                     EXPECT_EQ(get(path), ours);
-                    EXPECT_TRUE(aside.isEmpty());
-                    EXPECT_FALSE(overtaken);
+                    EXPECT_TRUE(s.taken.isEmpty());
                     EXPECT_EQ(entries(dir.path()), QStringList{"ZEMLO.ZMD"});
                     continue;
                 }
                 ASSERT_TRUE(c.when != files::Moment::LinkGap || renames == files::Renames::Link);
+                EXPECT_EQ(s.outcome, c.then);
+                // What was taken out and not removed is under a private name
+                // that the start knows.
+                if (!s.taken.isEmpty()) {
+                    EXPECT_TRUE(QFileInfo(s.taken).fileName().startsWith(QStringLiteral("ZEMLO.ZMD") + files::kAsideMark));
+                    EXPECT_TRUE(files::temporariesIn(dir.path()).isEmpty());
+                }
                 switch (c.then) {
-                    case Then::Refused:
-                        EXPECT_FALSE(ok);
-                        EXPECT_EQ(why, files::Failure::ChangedOutside);
+                    case files::Outcome::Refused:
+                        EXPECT_EQ(s.failure, files::Failure::ChangedOutside);
                         EXPECT_EQ(get(path), theirs);
-                        EXPECT_TRUE(aside.isEmpty());
-                        EXPECT_EQ(entries(dir.path()), QStringList{"ZEMLO.ZMD"});
+                        if (c.when == files::Moment::BeforeCheck) {
+                            EXPECT_EQ(entries(dir.path()), QStringList{"ZEMLO.ZMD"});
+                        } else {
+                            EXPECT_EQ(get(s.taken), old);
+                            EXPECT_EQ(contents(dir.path()), (QStringList{old, theirs}));
+                        }
                         break;
-                    case Then::Handed:
-                        ASSERT_TRUE(ok);
+                    case files::Outcome::Handed:
                         EXPECT_EQ(get(path), ours);
                         EXPECT_TRUE(writtenInPlace);
-                        EXPECT_FALSE(overtaken);
-                        ASSERT_TRUE(QFileInfo(aside).fileName().startsWith(QStringLiteral("ZEMLO.ZMD") + files::kAsideMark));
-                        EXPECT_EQ(get(aside), theirs);
-                        EXPECT_EQ(entries(dir.path()), (QStringList{"ZEMLO.ZMD", QFileInfo(aside).fileName()}));
+                        EXPECT_EQ(get(s.taken), theirs);
+                        EXPECT_EQ(contents(dir.path()), (QStringList{ours, theirs}));
                         break;
-                    case Then::Overtaken:
-                        ASSERT_TRUE(ok);
+                    default:
                         EXPECT_EQ(get(path), theirs);
-                        EXPECT_TRUE(overtaken);
-                        EXPECT_TRUE(aside.isEmpty());
-                        EXPECT_EQ(entries(dir.path()), QStringList{"ZEMLO.ZMD"});
+                        EXPECT_EQ(get(s.taken), old);
+                        EXPECT_EQ(contents(dir.path()), (QStringList{old, theirs}));
                         break;
                 }
             }
@@ -432,12 +410,11 @@ TEST_F(Files, AVersionLandingAtAnyMomentOfTheSaveIsNeverLost) {
     }
 }
 
-// The version taken out is removed only once the folder that now names the
-// program's file has reached the medium: a stick pulled right then holds
-// one of the two under the register's name, never only a temporary.
+// A file is removed only once the folder that now names the program's file
+// has reached the medium: a stick pulled right then holds one of the two
+// under the register's name, never only a private name.
 TEST_F(Files, TheVersionTakenOutIsRemovedOnlyAfterTheFolderIsSynced) {
     const QString path = dir.filePath("ZEMLO.ZMD");
-    const files::Digest oldContent = files::digestOf({"program's old"});
     for (files::Renames renames : kEveryFileSystem) {
         SCOPED_TRACE(nameOf(renames));
         for (const QString& n : entries(dir.path())) QFile::remove(dir.filePath(n));
@@ -447,14 +424,10 @@ TEST_F(Files, TheVersionTakenOutIsRemovedOnlyAfterTheFolderIsSynced) {
         files::setMomentHookForTests([&](files::Moment m, const QString&) {
             if (m != files::Moment::Synced || syncs++) return;
             EXPECT_EQ(get(path), QByteArray("program's new"));
-            QStringList old;
-            for (const QString& n : entries(dir.path()))
-                if (get(dir.filePath(n)) == "program's old") old << n;
-            EXPECT_EQ(old.size(), 1) << "the old version is already gone at the first sync";
+            EXPECT_EQ(contents(dir.path()), (QStringList{"program's new", "program's old"}))
+                << "the old version is already gone at the first sync";
         });
-        files::WriteGuard guard = guardFor(path, files::stampOf(path));
-        guard.checkedContent = &oldContent;
-        EXPECT_TRUE(files::writeAtomic(path, {"program's new"}, guard));
+        EXPECT_EQ(save(path, "program's new", "program's old").outcome, files::Outcome::InPlace);
         EXPECT_GE(syncs, 1);
         files::setMomentHookForTests({});
         EXPECT_EQ(entries(dir.path()), QStringList{"ZEMLO.ZMD"});
@@ -463,12 +436,11 @@ TEST_F(Files, TheVersionTakenOutIsRemovedOnlyAfterTheFolderIsSynced) {
 
 // A rename into the file's name refused (a failing medium, a share that
 // refuses access for a moment), however the file system says so: the save
-// fails with that reason and never takes the file there away. Where the
-// file taken aside cannot go back either, it stays under its aside name,
-// handed over as stranded; the start puts it back.
+// is refused with that reason and never takes the file there away. Where
+// the file taken aside cannot go back either, it is stranded under its
+// private name, which carries what the start needs to put it back.
 TEST_F(Files, ARenameRefusedIntoTheNameNeverTakesTheFileAway) {
     const QString path = dir.filePath("ZEMLO.ZMD");
-    const files::Digest oldContent = files::digestOf({"program's old"});
     for (files::Renames renames : kEveryFileSystem) {
         for (int err : {EIO, EACCES}) {
             for (int refusals : {1, 2}) {
@@ -478,110 +450,99 @@ TEST_F(Files, ARenameRefusedIntoTheNameNeverTakesTheFileAway) {
                 files::limitRenamesForTests(renames);
                 put(path, "program's old");
                 files::refuseRenamesIntoForTests("zemlo.zmd", err, refusals);
-                QString aside;
-                bool stranded = false;
-                files::WriteGuard guard = guardFor(path, files::stampOf(path));
-                guard.checkedContent = &oldContent;
-                guard.landed = &aside;
-                guard.stranded = &stranded;
-                EXPECT_FALSE(files::writeAtomic(path, {"program's new"}, guard));
+                const files::Saved s = save(path, "program's new", "program's old");
+                EXPECT_EQ(s.failure, files::failureOf(err));
                 EXPECT_EQ(files::lastFailure(), files::failureOf(err));
-                files::refuseRenamesIntoForTests(QString(), 0, 0);
+                seams::resetAll();
                 // Only where the file went aside first can two refusals strand it.
                 if (refusals == 1 || renames == files::Renames::Exchange) {
-                    EXPECT_FALSE(stranded);
-                    EXPECT_TRUE(aside.isEmpty());
+                    EXPECT_EQ(s.outcome, files::Outcome::Refused);
+                    EXPECT_TRUE(s.taken.isEmpty());
                     EXPECT_EQ(get(path), QByteArray("program's old"));
                     EXPECT_EQ(entries(dir.path()), QStringList{"ZEMLO.ZMD"});
                 } else {
-                    EXPECT_TRUE(stranded);
-                    ASSERT_FALSE(aside.isEmpty());
-                    EXPECT_EQ(get(aside), QByteArray("program's old"));
-                    EXPECT_EQ(entries(dir.path()), QStringList{QFileInfo(aside).fileName()});
-                    // Never a stale temporary; found and put back at start.
-                    EXPECT_EQ(files::removeStaleTemporaries(dir.path()), 0);
-                    const std::vector<files::TakenAside> taken = files::takenAsideIn(dir.path());
-                    ASSERT_EQ(taken.size(), 1u);
-                    EXPECT_EQ(taken[0].file, aside);
-                    EXPECT_EQ(taken[0].path, path);
-                    EXPECT_EQ(files::putInPlace(aside, path), files::Failure::None);
+                    EXPECT_EQ(s.outcome, files::Outcome::Stranded);
+                    ASSERT_FALSE(s.taken.isEmpty());
+                    EXPECT_EQ(get(s.taken), QByteArray("program's old"));
+                    EXPECT_EQ(entries(dir.path()), QStringList{QFileInfo(s.taken).fileName()});
+                    EXPECT_TRUE(files::temporariesIn(dir.path()).isEmpty());
+                    const std::vector<files::Aside> aside = files::asidesIn(dir.path());
+                    ASSERT_EQ(aside.size(), 1u);
+                    EXPECT_EQ(aside[0].file, s.taken);
+                    EXPECT_EQ(aside[0].path, path);
+                    EXPECT_EQ(aside[0].expected, files::digestOf({"program's old"}));
+                    EXPECT_EQ(aside[0].own, files::digestOf({"program's new"}));
+                    EXPECT_EQ(files::putInPlace(s.taken, path), files::Failure::None);
                     EXPECT_EQ(get(path), QByteArray("program's old"));
                 }
-                files::limitRenamesForTests(files::Renames::Exchange);
             }
         }
     }
 }
 
-// Putting a version back takes out only the program's file: a file of
-// another's found in its place instead is kept under an aside name (and the
-// version goes in), also where neither can then be renamed into the name;
-// one renamed in while the name is empty stays, and so does the version at
-// its aside name.
-TEST_F(Files, APutBackRemovesOnlyTheProgramsFile) {
-    const QString path = dir.filePath("ZEMLO.ZMD"), aside = path + files::kAsideMark + QStringLiteral("Ab12Cd");
-    const QByteArray ours = "program's new";
-    enum class Other { None, InPlace, InPlaceBothRefused, InTheEmptyName };
-    for (files::Renames renames : kEveryFileSystem) {
-        for (Other other : {Other::None, Other::InPlace, Other::InPlaceBothRefused, Other::InTheEmptyName}) {
-            SCOPED_TRACE(nameOf(renames) + ", case " + std::to_string(int(other)));
-            for (const QString& n : entries(dir.path())) QFile::remove(dir.filePath(n));
-            files::limitRenamesForTests(renames);
-            const bool third = other == Other::InPlace || other == Other::InPlaceBothRefused;
-            put(path, third ? QByteArray("a third one") : ours);
-            put(aside, "taken out");
-            if (other == Other::InPlaceBothRefused) files::refuseRenamesIntoForTests("ZEMLO.ZMD", EIO, 2);
-            bool landed = false;
-            files::setMomentHookForTests([&](files::Moment m, const QString&) {
-                if (other != Other::InTheEmptyName || m != files::Moment::NameEmpty || landed) return;
-                landed = true;
-                landOutside(path, "a third one");
-            });
-            QString taken;
-            const files::Failure f = files::putBack(aside, path, files::digestOf({ours}), &taken);
-            seams::resetAll();
-            // Every version is somewhere, and nothing else is left.
-            QStringList versions;
-            for (const QString& n : entries(dir.path())) versions << QString::fromLatin1(get(dir.filePath(n)));
-            versions.sort();
-            if (other == Other::None) {
-                EXPECT_EQ(f, files::Failure::None);
-                EXPECT_EQ(get(path), QByteArray("taken out"));
-                EXPECT_EQ(entries(dir.path()), QStringList{"ZEMLO.ZMD"});
-            } else if (other == Other::InPlace) {
-                EXPECT_EQ(f, files::Failure::ChangedOutside);
-                EXPECT_EQ(get(path), QByteArray("taken out"));
-                ASSERT_FALSE(taken.isEmpty());
-                EXPECT_EQ(get(taken), QByteArray("a third one"));
-                EXPECT_EQ(entries(dir.path()), (QStringList{"ZEMLO.ZMD", QFileInfo(taken).fileName()}));
-            } else if (other == Other::InPlaceBothRefused) {
-                EXPECT_EQ(f, files::Failure::Medium);
-                EXPECT_EQ(get(aside), QByteArray("taken out"));
-                EXPECT_EQ(versions, (QStringList{"a third one", "taken out"}));
-                if (!taken.isEmpty()) {
-                    EXPECT_EQ(get(taken), QByteArray("a third one"));
-                }
-            } else if (landed) {
-                EXPECT_EQ(f, files::Failure::ChangedOutside);
-                EXPECT_EQ(get(path), QByteArray("a third one"));
-                EXPECT_EQ(get(aside), QByteArray("taken out"));
-                EXPECT_EQ(entries(dir.path()), (QStringList{"ZEMLO.ZMD", QFileInfo(aside).fileName()}));
-            } else {
-                // An exchange leaves the name empty at no moment.
-                EXPECT_EQ(renames, files::Renames::Exchange);
-                EXPECT_EQ(f, files::Failure::None);
-            }
+// The one removal: a file goes only where one of its grounds holds at that
+// moment; everything else stays. Each row is a file, what it holds, and
+// what the proof says.
+TEST_F(Files, TheRemovalTakesOnlyWhatIsProven) {
+    const files::Digest checked = files::digestOf({"checked"}), own = files::digestOf({"own"});
+    const QString at = dir.filePath("ZEMLO.ZMD");
+    struct Row {
+        const char* what;
+        const char* name;      // the file's name
+        const char* holds;     // its content
+        const char* atHolds;   // what the register's name holds (null: nothing there)
+        files::Proof proof;
+        bool removed;
+    };
+    const files::Digest none;
+    const QString aside = QStringLiteral("ZEMLO.ZMD") + files::kAsideMark + QStringLiteral("Ab12Cd");
+    const std::vector<Row> rows = {
+        {"a writer's temporary", "ZEMLO.ZMD.zemlo2~a8K2xQ", "anything", "own", {checked, own, at}, true},
+        {"a copy of what is in place", "", "other", "other", {checked, own, at}, true},
+        {"the program's own bytes that never went in", "", "own", "checked", {checked, own, at}, true},
+        {"the program's own bytes, the same as the checked", "", "checked", "other", {checked, checked, at}, false},
+        {"the checked version, replaced by the program's", "", "checked", "own", {checked, own, at}, true},
+        {"the checked version, something else in place", "", "checked", "other", {checked, own, at}, false},
+        {"the checked version, the name empty", "", "checked", nullptr, {checked, own, at}, false},
+        {"a left-over lock read as it is", "", "checked", nullptr, {checked, none, QString()}, true},
+        {"a lock changed since it was read", "", "other", nullptr, {checked, none, QString()}, false},
+        {"another's version", "", "other", "own", {checked, own, at}, false},
+        {"nothing proven at all", "", "own", "own", {none, none, QString()}, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        for (const QString& n : entries(dir.path())) QFile::remove(dir.filePath(n));
+        const QString file = dir.filePath(*r.name ? QString::fromLatin1(r.name) : aside);
+        put(file, r.holds);
+        if (r.atHolds) put(at, r.atHolds);
+        bool syncedFirst = false;
+        files::setMomentHookForTests([&](files::Moment m, const QString&) {
+            if (m == files::Moment::Synced) syncedFirst = QFileInfo::exists(file);
+        });
+        files::Found found;
+        EXPECT_EQ(files::removeIfProven(file, r.proof, &found), r.removed);
+        files::setMomentHookForTests({});
+        EXPECT_EQ(QFileInfo::exists(file), !r.removed);
+        if (!*r.name) {
+            EXPECT_TRUE(syncedFirst) << "removed before the folder was synced";
+            EXPECT_EQ(found.content, r.proof.at.isEmpty() || !r.atHolds ? none : files::digestOf({QByteArray(r.atHolds)}));
         }
     }
+    // A file that cannot be read proves nothing.
+    put(dir.filePath(aside), "checked");
+    files::failReadsForTests(aside, EIO);
+    EXPECT_FALSE(files::removeIfProven(dir.filePath(aside), {checked, none, QString()}));
+    files::failReadsForTests(QString(), 0);
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(aside)));
 }
 
-// With an exchange rename on a full medium, a version that landed between
-// the check and the rename goes back in its place; a second one landing
-// during the last look comes out of the exchange back and is kept where it
-// is, marked, never left to the clean-up at start.
+// With an exchange rename on a medium that fills up at the last look, a
+// version that landed between the check and the rename is taken out to a
+// private name made while names could still be made, and a second one
+// landing over the program's file stays in place: nothing is ever left
+// under a temporary name for the clean-up at start.
 TEST_F(Files, OnAFullMediumASecondVersionLandingIsNeverLeftToTheCleanUp) {
     const QString path = dir.filePath("ZEMLO.ZMD");
-    const files::Digest oldContent = files::digestOf({"program's old"});
     put(path, "program's old");
     files::setMomentHookForTests([&](files::Moment m, const QString&) {
         if (m == files::Moment::AfterCheck) landOutside(path, "first outside");
@@ -589,53 +550,37 @@ TEST_F(Files, OnAFullMediumASecondVersionLandingIsNeverLeftToTheCleanUp) {
         files::noNewNamesForTests(true);
         landOutside(path, "second outside");
     });
-    QString aside;
-    files::WriteGuard guard = guardFor(path, files::stampOf(path));
-    guard.checkedContent = &oldContent;
-    guard.landed = &aside;
-    EXPECT_FALSE(files::writeAtomic(path, {"program's new"}, guard));
-    EXPECT_EQ(files::lastFailure(), files::Failure::DiskFull);
+    const files::Saved s = save(path, "program's new", "program's old");
     seams::resetAll();
-    EXPECT_EQ(get(path), QByteArray("first outside"));
-    ASSERT_FALSE(aside.isEmpty());
-    EXPECT_EQ(get(aside), QByteArray("second outside"));
-    EXPECT_EQ(files::removeStaleTemporaries(dir.path()), 0);
-    EXPECT_EQ(get(aside), QByteArray("second outside"));
-    const std::vector<files::TakenAside> taken = files::takenAsideIn(dir.path());
-    ASSERT_EQ(taken.size(), 1u);
-    EXPECT_EQ(taken[0].file, aside);
-    EXPECT_EQ(taken[0].path, path);
+    EXPECT_EQ(s.outcome, files::Outcome::Overtaken);
+    EXPECT_EQ(get(path), QByteArray("second outside"));
+    EXPECT_EQ(get(s.taken), QByteArray("first outside"));
+    EXPECT_TRUE(files::temporariesIn(dir.path()).isEmpty());
+    const std::vector<files::Aside> aside = files::asidesIn(dir.path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(aside[0].file, s.taken);
+    EXPECT_EQ(aside[0].path, path);
 }
 
-// A version taken out during the save that can be held under no name (a
-// full medium) is never left under the temporary name, which the next
-// start removes: with the exchange rename it is exchanged back at once,
-// without it it is never taken aside; the write fails.
-TEST_F(Files, AVersionTakenOutThatCannotBeHeldGoesBackInItsPlace) {
+// Where no private name can be made (a full medium), nothing is taken out
+// at all: the version there stays in its place, and the save is refused.
+TEST_F(Files, OnAFullMediumNothingIsTakenOut) {
     const QString path = dir.filePath("ZEMLO.ZMD");
-    const files::Digest oldContent = files::digestOf({"program's old"});
-    for (files::Renames renames : {files::Renames::Exchange, files::Renames::NoReplace}) {
-        SCOPED_TRACE(int(renames));
+    for (files::Renames renames : kEveryFileSystem) {
+        SCOPED_TRACE(nameOf(renames));
         for (const QString& n : entries(dir.path())) QFile::remove(dir.filePath(n));
         files::limitRenamesForTests(renames);
         put(path, "program's old");
-        const files::Stamp checked = files::stampOf(path);
         files::setMomentHookForTests([&](files::Moment m, const QString&) {
             if (m != files::Moment::AfterCheck) return;
             landOutside(path, "outside");
             files::noNewNamesForTests(true);
         });
-        QString aside;
-        files::WriteGuard guard = guardFor(path, checked);
-        guard.checkedContent = &oldContent;
-        guard.landed = &aside;
-        EXPECT_FALSE(files::writeAtomic(path, {"program's new"}, guard));
-        EXPECT_EQ(files::lastFailure(), files::Failure::DiskFull);
-        files::setMomentHookForTests({});
-        files::noNewNamesForTests(false);
-        files::limitRenamesForTests(files::Renames::Exchange);
+        const files::Saved s = save(path, "program's new", "program's old");
+        seams::resetAll();
+        EXPECT_EQ(s.outcome, files::Outcome::Refused);
+        EXPECT_EQ(s.failure, files::Failure::DiskFull);
         EXPECT_EQ(get(path), QByteArray("outside"));
-        EXPECT_TRUE(aside.isEmpty());
         EXPECT_EQ(entries(dir.path()), QStringList{"ZEMLO.ZMD"});
     }
 }
@@ -702,32 +647,48 @@ TEST_F(Files, StampsAreTrustedOnALocalDiskOnly) {
     EXPECT_EQ(s.modified % 2000000000, 0);
 }
 
-// The clean-up at start removes the writer's own temporaries and those a
-// rotating copy (Qt's file copy) left, nothing else: a file a save took
-// aside, or a temporary marked as holding another's version, is listed for
-// the start to put back or name.
-TEST_F(Files, RemovesOnlyItsOwnStaleTemporaries) {
-    const QStringList own = {"ZEMLO.ZMD.zemlo2~a8K2xQ", "ETC.ZMD.zemlo2~000000", "ZEMLO2.SEW.zemlo2~Zz9Zz9",
+// What the start finds in a folder: the writers' temporaries (its own and
+// those of a rotating copy) apart from the files under private names, the
+// newest first, with what their names say; a temporary that an earlier
+// version marked read-only counts as one of those, never as a temporary.
+TEST_F(Files, TemporariesAndPrivateNamesAreFoundApart) {
+    const QStringList own = {"ETC.ZMD.zemlo2~000000", "ZEMLO.ZMD.zemlo2~a8K2xQ", "ZEMLO2.SEW.zemlo2~Zz9Zz9",
                              "qt_temp.Ab3dE9"};
-    const QStringList others = {"ZEMLO.ZMD",        "ZEMLO.ZMD.backup",       "ZEMLO.ZMD.zemlo2~a8K2x",
-                                "ZEMLO.ZMD.zemlo2~a8K2xQ7", "ZEMLO.ZMD.zemlo2~a8K-xQ", "memo.txt", "qt_temp.txt",
-                                "ZEMLO.ZMD.zemlo2-aside~b7Hq2Z"};
+    const QStringList others = {"ZEMLO.ZMD", "ZEMLO.ZMD.backup", "ZEMLO.ZMD.zemlo2~a8K2x", "ZEMLO.ZMD.zemlo2~a8K2xQ7",
+                                "ZEMLO.ZMD.zemlo2~a8K-xQ", "memo.txt", "qt_temp.txt",
+                                "ZEMLO.ZMD.zemlo2-aside~b7Hq2Z.12-0123456789abcdef"};
     for (const QString& n : own + others) put(dir.filePath(n), "x");
+    const files::Digest c = files::digestOf({"checked"}), o = files::digestOf({"own"});
+    QString withDigests;
+    put(dir.filePath("ETC.ZMD"), "checked");
+    ASSERT_EQ(files::takeAside(dir.filePath("ETC.ZMD"), c, o, &withDigests), files::Failure::None);
+    put(dir.filePath("ZEMLO.ZMD.zemlo2-aside~Old001"), "an earlier version's");
     put(dir.filePath("KUBUN.ZMD.zemlo2~Qx2K8a"), "another's version, marked");
     ::chmod(QFile::encodeName(dir.filePath("KUBUN.ZMD.zemlo2~Qx2K8a")).constData(), 0444);
-    EXPECT_EQ(files::removeStaleTemporaries(dir.path()), 4);
-    QStringList left = others;
-    left << "KUBUN.ZMD.zemlo2~Qx2K8a";
-    left.sort();
-    EXPECT_EQ(entries(dir.path()), left);
-    const std::vector<files::TakenAside> taken = files::takenAsideIn(dir.path());
-    ASSERT_EQ(taken.size(), 2u);
-    EXPECT_EQ(taken[0].file, dir.filePath("KUBUN.ZMD.zemlo2~Qx2K8a"));
-    EXPECT_EQ(taken[0].path, dir.filePath("KUBUN.ZMD"));
-    EXPECT_EQ(taken[1].file, dir.filePath("ZEMLO.ZMD.zemlo2-aside~b7Hq2Z"));
-    EXPECT_EQ(taken[1].path, dir.filePath("ZEMLO.ZMD"));
-    EXPECT_EQ(files::removeStaleTemporaries(QString()), 0);
-    EXPECT_TRUE(files::takenAsideIn(QString()).empty());
+    const auto age = [this](const char* name, int seconds) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-seconds), QFileDevice::FileModificationTime));
+    };
+    age("ZEMLO.ZMD.zemlo2-aside~Old001", 60);
+    age("KUBUN.ZMD.zemlo2~Qx2K8a", 30);
+
+    QStringList temporaries;
+    for (const QString& n : own) temporaries << dir.filePath(n);
+    EXPECT_EQ(files::temporariesIn(dir.path()), temporaries);
+    const std::vector<files::Aside> aside = files::asidesIn(dir.path());
+    ASSERT_EQ(aside.size(), 3u);
+    EXPECT_EQ(aside[0].file, withDigests);
+    EXPECT_EQ(aside[0].path, dir.filePath("ETC.ZMD"));
+    EXPECT_EQ(aside[0].expected, c);
+    EXPECT_EQ(aside[0].own, o);
+    EXPECT_EQ(aside[1].file, dir.filePath("KUBUN.ZMD.zemlo2~Qx2K8a"));
+    EXPECT_EQ(aside[1].path, dir.filePath("KUBUN.ZMD"));
+    EXPECT_EQ(aside[2].file, dir.filePath("ZEMLO.ZMD.zemlo2-aside~Old001"));
+    EXPECT_EQ(aside[2].path, dir.filePath("ZEMLO.ZMD"));
+    for (int i : {1, 2}) EXPECT_EQ(aside[size_t(i)].expected.size, -1);
+    EXPECT_TRUE(files::temporariesIn(QString()).isEmpty());
+    EXPECT_TRUE(files::asidesIn(QString()).empty());
 }
 
 }  // namespace

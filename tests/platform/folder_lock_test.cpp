@@ -263,7 +263,8 @@ TEST_F(FolderLock, ALockLandingBetweenTheReadAndTheRemovalIsKept) {
 
     // The lock landed where the left-over one was taken from, and yet another
     // one lands there while it is aside: the last one stays where it is
-    // (the one taken aside never replaces it) and the other is kept beside.
+    // (the one taken aside never replaces it) and the other goes back under
+    // a lock name of its own, still seen as a lock.
     writeFile(folderlock::kLegacyName, lockText(host(), machine(), boot(), endedPid(), 0));
     const QByteArray kouchou = lockText(QStringLiteral("KOUCHOU-PC"), QStringLiteral("third-machine"), boot(), 4343,
                                         0, QStringLiteral("kouchou-run"));
@@ -273,10 +274,104 @@ TEST_F(FolderLock, ALockLandingBetweenTheReadAndTheRemovalIsKept) {
     });
     ASSERT_EQ(folderlock::claim(dir_.path()).made, Made::Made);
     EXPECT_EQ(QString::fromUtf8(bytesOf(path(folderlock::kLegacyName))), QString::fromUtf8(kouchou));
-    QStringList aside = files().filter(QString::fromLatin1(files::kAsideMark));
-    ASSERT_EQ(aside.size(), 1) << files().join(' ').toStdString();
-    EXPECT_TRUE(aside[0].startsWith(folderlock::kLegacyName + QLatin1String(files::kAsideMark)));
-    EXPECT_EQ(QString::fromUtf8(bytesOf(path(aside[0]))), QString::fromUtf8(jimu));
+    EXPECT_TRUE(files().filter(QString::fromLatin1(files::kAsideMark)).isEmpty()) << files().join(' ').toStdString();
+    QStringList holders;
+    for (const folderlock::Lock& l : folderlock::inspect(dir_.path()))
+        if (l.state == State::Elsewhere) holders << l.holder.computer;
+    holders.sort();
+    EXPECT_EQ(holders, (QStringList{"JIMU-PC", "KOUCHOU-PC"}));
+}
+
+// A left-over lock is taken aside by one rename on every kind of file
+// system (never a link and an unlink of its name), so that a lock renamed
+// in under that name at any moment of the removal, also inside the rename
+// on a file system that has only a look and a plain rename, stays a lock;
+// the left-over one goes, and nothing is left under a private name.
+TEST_F(FolderLock, ALeftOverLockIsTakenAsideByOneRenameOnEveryFileSystem) {
+    const QByteArray jimu = lockText(QStringLiteral("JIMU-PC"), QStringLiteral("other-machine"), boot(), 4242, 0,
+                                     QStringLiteral("jimu-run"));
+    enum class When { Removing, LookGap, LinkGap, TakenAside };
+    for (files::Renames renames :
+         {files::Renames::Exchange, files::Renames::NoReplace, files::Renames::Link, files::Renames::Plain}) {
+        for (When when : {When::Removing, When::LookGap, When::LinkGap, When::TakenAside}) {
+            SCOPED_TRACE(std::to_string(int(renames)) + ", moment " + std::to_string(int(when)));
+            for (const QString& n : files()) QFile::remove(path(n));
+            folderlock::release();
+            files::limitRenamesForTests(renames);
+            const QByteArray stale = lockText(host(), machine(), boot(), endedPid(), 0, QStringLiteral("stale-run"));
+            writeFile(folderlock::kLegacyName, stale);
+            bool landed = false;
+            const auto land = [&] {
+                if (landed) return;
+                landed = true;
+                landLock(path(folderlock::kLegacyName), jimu);
+            };
+            folderlock::setClaimHookForTests([&](folderlock::Moment m) {
+                if ((m == folderlock::Moment::Removing && when == When::Removing) ||
+                    (m == folderlock::Moment::TakenAside && when == When::TakenAside))
+                    land();
+            });
+            files::setMomentHookForTests([&](files::Moment m, const QString&) {
+                if ((m == files::Moment::LookGap && when == When::LookGap) ||
+                    (m == files::Moment::LinkGap && when == When::LinkGap))
+                    land();
+            });
+            ASSERT_EQ(folderlock::claim(dir_.path()).made, Made::Made);
+            files::setMomentHookForTests({});
+            folderlock::setClaimHookForTests({});
+            files::limitRenamesForTests(files::Renames::Exchange);
+            EXPECT_TRUE(files().filter(QString::fromLatin1(files::kAsideMark)).isEmpty());
+            QStringList lockBytes;
+            for (const QString& n : files())
+                if (folderlock::isLockName(n) && path(n) != folderlock::heldFile()) lockBytes << QString::fromUtf8(bytesOf(path(n)));
+            // The look before a plain rename comes only where there is no
+            // refusing rename; a link is never made.
+            const bool comes = when == When::Removing || when == When::TakenAside ||
+                               (when == When::LookGap && (renames == files::Renames::Link || renames == files::Renames::Plain));
+            EXPECT_EQ(landed, comes);
+            EXPECT_EQ(lockBytes, landed ? QStringList{QString::fromUtf8(jimu)} : QStringList());
+        }
+    }
+}
+
+// A claim cut short after it took a left-over lock aside leaves it under a
+// private name no program reads as a lock: the next claim removes it where
+// it holds what was read, and otherwise puts it back under its name, or
+// under a fresh lock name where that is taken.
+TEST_F(FolderLock, ALockTakenAsideByAClaimCutShortIsRemovedOrPutBack) {
+    const QByteArray stale = lockText(host(), machine(), boot(), endedPid(), 0, QStringLiteral("stale-run"));
+    const QByteArray jimu = lockText(QStringLiteral("JIMU-PC"), QStringLiteral("other-machine"), boot(), 4242, 0,
+                                     QStringLiteral("jimu-run"));
+    const QByteArray kouchou = lockText(QStringLiteral("KOUCHOU-PC"), QStringLiteral("third-machine"), boot(), 4343, 0,
+                                        QStringLiteral("kouchou-run"));
+    struct Case {
+        const char* what;
+        QByteArray holds;     // what the file taken aside holds (read as `stale`)
+        bool nameTaken;       // another lock has its name meanwhile
+        QStringList holders;  // the other computers' locks after the claim
+    };
+    const Case cases[] = {
+        {"the lock read, left over", stale, false, {}},
+        {"another lock landed before the cut", jimu, false, {"JIMU-PC"}},
+        {"another lock landed, its name taken since", jimu, true, {"JIMU-PC", "KOUCHOU-PC"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString& n : files()) QFile::remove(path(n));
+        folderlock::release();
+        writeFile(folderlock::kLegacyName, c.holds);
+        QString aside;
+        ASSERT_EQ(files::takeAside(path(folderlock::kLegacyName), files::digestOf({stale}), files::Digest{}, &aside),
+                  files::Failure::None);
+        if (c.nameTaken) writeFile(folderlock::kLegacyName, kouchou);
+        ASSERT_EQ(folderlock::claim(dir_.path()).made, Made::Made);
+        EXPECT_TRUE(files().filter(QString::fromLatin1(files::kAsideMark)).isEmpty());
+        QStringList holders;
+        for (const folderlock::Lock& l : folderlock::inspect(dir_.path()))
+            if (l.state != State::Ours) holders << l.holder.computer;
+        holders.sort();
+        EXPECT_EQ(holders, c.holders);
+    }
 }
 
 // This program's lock appears whole under its name: written under another
@@ -342,6 +437,7 @@ TEST_F(FolderLock, ALockThatCannotBeReadIsHeldBySomeoneUnknown) {
     ASSERT_TRUE(f.setFileTime(written, QFileDevice::FileModificationTime));
     f.close();
     ASSERT_TRUE(anotheruser::makeUnreadable(f.fileName()));
+    const anotheruser::Scope back;  // whatever fails below
     bool switched = false;
     folderlock::setClaimHookForTests([&switched](folderlock::Moment m) {
         if (m == folderlock::Moment::Announced) switched = anotheruser::begin();

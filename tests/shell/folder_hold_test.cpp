@@ -206,6 +206,7 @@ TEST_F(FolderHold, ALockThatCannotBeReadIsAskedAbout) {
     ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2026, 12, 12), QTime(8, 30)), QFileDevice::FileModificationTime));
     f.close();
     ASSERT_TRUE(anotheruser::makeUnreadable(secret));
+    const anotheruser::Scope back;  // whatever fails below
     int switched = 0;
     folderlock::setClaimHookForTests([&switched](folderlock::Moment m) {
         if (m == folderlock::Moment::Announced) switched += anotheruser::begin();

@@ -422,35 +422,25 @@ TEST_F(OutsideChange, AnEditInPlaceOrOnAShareLandingDuringTheSaveLosesNoVersion)
     }
 }
 
-// A version taken out during the save that cannot be kept beside (no name
-// can be made: a full stick) goes back in its place, and the save fails
-// with the reason: the program's version stays owed (handed to the refused
-// handler), nothing is left under a temporary name, and the next save,
-// once names can be made, asks about that version.
-TEST_F(OutsideChange, AVersionTakenOutThatCannotBeKeptGoesBackAndTheSaveFails) {
+// Where the medium is full before anything is taken out (no private name
+// can be made), the version that landed stays in its place and the save
+// fails with the reason: the program's version stays owed (handed to the
+// refused handler), nothing is left beside, and the next save, once names
+// can be made, asks about that version.
+TEST_F(OutsideChange, OnAFullStickNothingIsTakenOutAndTheSaveFails) {
     const RegisterFile& f = kFiles[3];  // ETC.ZMD
-    struct Case {
-        const char* what;
-        files::Renames renames;
-        files::Moment full;  // when the medium is full (the version landed just after the check)
-    };
-    const Case cases[] = {
-        {"exchange rename", files::Renames::Exchange, files::Moment::AfterCheck},
-        {"exchange rename, full once it is held aside", files::Renames::Exchange, files::Moment::AfterRename},
-        {"no exchange rename, full before the file is taken aside", files::Renames::NoReplace, files::Moment::AfterCheck},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+    for (files::Renames renames : {files::Renames::Exchange, files::Renames::NoReplace}) {
+        SCOPED_TRACE(int(renames));
         const QByteArray outside = bytesOf(f, 9), ours = bytesOf(f, 2);
         clearData();
         f.save(1);
         std::vector<std::vector<QByteArray>> refused;
         store::setRefusedHandler([&](const QString&, const std::vector<QByteArray>& parts) { refused.push_back(parts); });
-        files::limitRenamesForTests(c.renames);
+        files::limitRenamesForTests(renames);
         files::setMomentHookForTests([&](files::Moment m, const QString& target) {
-            if (target != path(f)) return;
-            if (m == files::Moment::AfterCheck) changeOutside(path(f), outside, Outside::CopiedIn);
-            if (m == c.full) files::noNewNamesForTests(true);
+            if (target != path(f) || m != files::Moment::AfterCheck) return;
+            changeOutside(path(f), outside, Outside::CopiedIn);
+            files::noNewNamesForTests(true);
         });
         EXPECT_FALSE(store::writeFile(DATA_DIR, QString::fromUtf8(f.name), ours));
         EXPECT_EQ(files::lastFailure(), files::Failure::DiskFull);
@@ -476,24 +466,46 @@ TEST_F(OutsideChange, AVersionTakenOutThatCannotBeKeptGoesBackAndTheSaveFails) {
     }
 }
 
-// Without an exchange rename, a version taken aside that no name can be
-// made for once the program's file is in (the stick full just then) cannot
-// go back either, for the program's file cannot be taken out: the save
-// stands, the version stays under its aside name, which no clean-up
-// removes, and the clerk is told that name at once. The next start alone
-// on the folder gives it a kept name and names it.
-TEST_F(OutsideChange, WithoutAnExchangeAVersionNoNameCanBeMadeForStaysUnderItsAsideName) {
+// A version taken out during the save that no kept name can be made for
+// (the stick full just after it was taken out, or every kept name taken):
+// the save stands, the version stays under its private name, which no
+// clean-up removes, and the clerk is told that name at once. The next
+// start alone on the folder gives it a kept name where one can be made,
+// and names it; where none can, it stays and is named again.
+TEST_F(OutsideChange, AVersionNoNameCanBeMadeForStaysUnderItsPrivateName) {
     const RegisterFile& f = kFiles[3];  // ETC.ZMD
-    for (files::Renames renames : {files::Renames::NoReplace, files::Renames::Link, files::Renames::Plain}) {
-        SCOPED_TRACE(int(renames));
+    struct Case {
+        const char* what;
+        files::Renames renames;
+        bool everyNameTaken;  // else the stick is full from the last look on
+    };
+    const Case cases[] = {{"exchange, full", files::Renames::Exchange, false},
+                          {"no-replace, full", files::Renames::NoReplace, false},
+                          {"links, full", files::Renames::Link, false},
+                          {"plain, full", files::Renames::Plain, false},
+                          {"no-replace, every kept name taken", files::Renames::NoReplace, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         const QByteArray outside = bytesOf(f, 9), ours = bytesOf(f, 2);
         clearData();
+        QStringList taken;  // the kept names, all in use
+        if (c.everyNameTaken) {
+            const QString first = beside(f, "外部変更");
+            taken << first;
+            for (int n = 2; n < 1000; ++n)
+                taken << first.left(first.size() - 4) + QLatin1Char('_') + QString::number(n) + QStringLiteral(".ZMD");
+            for (int n = 1; n < 100; ++n)
+                taken << path(f) + QStringLiteral(".outside") + (n > 1 ? QString::number(n) : QString());
+            for (const QString& t : taken) writeBytes(t, "taken");
+        }
         f.save(1);
-        files::limitRenamesForTests(renames);
+        std::vector<std::vector<QByteArray>> refused;
+        store::setRefusedHandler([&](const QString&, const std::vector<QByteArray>& parts) { refused.push_back(parts); });
+        files::limitRenamesForTests(c.renames);
         files::setMomentHookForTests([&](files::Moment m, const QString& target) {
             if (target != path(f)) return;
             if (m == files::Moment::AfterCheck) changeOutside(path(f), outside, Outside::CopiedIn);
-            if (m == files::Moment::LastLook) files::noNewNamesForTests(true);
+            if (m == files::Moment::LastLook && !c.everyNameTaken) files::noNewNamesForTests(true);
         });
         msg.expect(QStringLiteral("項目データ（ETC.ZMD）は、保存と同時に"));
         EXPECT_TRUE(store::writeFile(DATA_DIR, QString::fromUtf8(f.name), ours));
@@ -501,7 +513,10 @@ TEST_F(OutsideChange, WithoutAnExchangeAVersionNoNameCanBeMadeForStaysUnderItsAs
         files::noNewNamesForTests(false);
         files::limitRenamesForTests(files::Renames::Exchange);
         ASSERT_TRUE(msg.done());
+        EXPECT_TRUE(msg.lastBox().text.contains(QStringLiteral("このプログラムでの内容で置き換えました。")));
         EXPECT_EQ(readBytes(path(f)), ours);
+        ASSERT_EQ(refused.size(), 1u);
+        EXPECT_TRUE(refused[0].empty());
         const QStringList aside = QDir(DATA_DIR).entryList(QDir::Files).filter(QLatin1String(files::kAsideMark));
         ASSERT_EQ(aside.size(), 1);
         EXPECT_EQ(readBytes(dataPath(aside[0])), outside);
@@ -514,25 +529,34 @@ TEST_F(OutsideChange, WithoutAnExchangeAVersionNoNameCanBeMadeForStaysUnderItsAs
         EXPECT_EQ(msg.boxCount(), 1);
 
         // The next start, alone on the folder.
-        kept_.clear();
-        store::restoreTakenAside(DATA_DIR, true);
+        msg.expect(QStringLiteral("前回の保存で残ったファイルを片付けました。"));
+        store::tidyAtStart(DATA_DIR, true);
+        ASSERT_TRUE(msg.done());
         EXPECT_EQ(readBytes(path(f)), bytesOf(f, 3));
-        EXPECT_EQ(readBytes(beside(f, "外部変更")), outside);
-        ASSERT_EQ(kept_.size(), 1);
-        EXPECT_TRUE(kept_[0].startsWith(QStringLiteral("ETC.ZMD → ") + QFileInfo(beside(f, "外部変更")).fileName()));
-        EXPECT_EQ(QDir(DATA_DIR).entryList(QDir::Files).filter(QStringLiteral("ETC")),
-                  (QStringList{"ETC.ZMD", QFileInfo(beside(f, "外部変更")).fileName()}));
+        if (c.everyNameTaken) {
+            EXPECT_TRUE(msg.lastBox().text.contains(QStringLiteral("次の名前のまま残っています。")));
+            EXPECT_TRUE(msg.lastBox().text.contains(aside[0]));
+            EXPECT_EQ(readBytes(dataPath(aside[0])), outside);
+        } else {
+            EXPECT_TRUE(msg.lastBox().text.contains(QFileInfo(beside(f, "外部変更")).fileName()));
+            EXPECT_EQ(readBytes(beside(f, "外部変更")), outside);
+            EXPECT_EQ(QDir(DATA_DIR).entryList(QDir::Files).filter(QStringLiteral("ETC")),
+                      (QStringList{"ETC.ZMD", QFileInfo(beside(f, "外部変更")).fileName()}));
+        }
+        // Never told as another program's change at the next start.
+        EXPECT_EQ(kept_.size(), 1);
+        store::setRefusedHandler({});
         msg.clear();
     }
 }
 
 // With an exchange rename on a stick that fills up just then: a version
-// landed between the check and the rename goes back in its place, and a
-// second one landing during the last look comes out of the exchange back.
-// That one is kept where it is (its name held from the clean-up at start)
-// and the clerk is told; the save is not reported as done, and the
-// program's version is owed. The next start alone on the folder gives it a
-// kept name and names it.
+// landed between the check and the rename is taken out, and a second one
+// landing during the last look stays in place. The program's version
+// cannot be kept beside, so the save is not reported as done and the
+// program's version is owed; the first version stays under its private
+// name and the clerk is told. The next start alone on the folder gives it
+// a kept name and names it.
 TEST_F(OutsideChange, ASecondVersionLandingOnAFullStickIsKeptAndTheSaveIsNotDone) {
     const RegisterFile& f = kFiles[3];  // ETC.ZMD
     const QByteArray first = bytesOf(f, 8), second = bytesOf(f, 9), ours = bytesOf(f, 2);
@@ -553,79 +577,23 @@ TEST_F(OutsideChange, ASecondVersionLandingOnAFullStickIsKeptAndTheSaveIsNotDone
     files::noNewNamesForTests(false);
     ASSERT_TRUE(msg.done());
     EXPECT_TRUE(msg.lastBox().text.contains(QStringLiteral("このプログラムでの内容は、まだ保存していません。")));
-    EXPECT_EQ(readBytes(path(f)), first);
+    EXPECT_EQ(readBytes(path(f)), second);
     ASSERT_EQ(refused.size(), 1u);
     EXPECT_EQ(refused[0], std::vector<QByteArray>{ours});
     ASSERT_EQ(kept_.size(), 1);
     const QString held = dataPath(kept_[0].section(QStringLiteral(" → "), 1).section(QStringLiteral("（"), 0, 0));
-    EXPECT_EQ(readBytes(held), second);
+    EXPECT_EQ(readBytes(held), first);
     EXPECT_TRUE(msg.lastBox().text.contains(QFileInfo(held).fileName()));
 
     // The next start, alone on the folder: never removed; kept and named.
-    kept_.clear();
-    files::removeStaleTemporaries(DATA_DIR);
-    store::restoreTakenAside(DATA_DIR, true);
-    EXPECT_EQ(readBytes(beside(f, "外部変更")), second);
-    ASSERT_EQ(kept_.size(), 1);
-    EXPECT_TRUE(kept_[0].startsWith(QStringLiteral("ETC.ZMD → ") + QFileInfo(beside(f, "外部変更")).fileName()));
+    msg.expect(QStringLiteral("前回の保存で残ったファイルを片付けました。"));
+    store::tidyAtStart(DATA_DIR, true);
+    ASSERT_TRUE(msg.done());
+    EXPECT_EQ(readBytes(beside(f, "外部変更")), first);
+    EXPECT_TRUE(msg.lastBox().text.contains(QFileInfo(beside(f, "外部変更")).fileName()));
     EXPECT_EQ(QDir(DATA_DIR).entryList(QDir::Files).filter(QStringLiteral("ETC")),
               (QStringList{"ETC.ZMD", QFileInfo(beside(f, "外部変更")).fileName()}));
     store::setRefusedHandler({});
-}
-
-// A version taken aside that can be kept under no name (every kept name
-// taken) goes back in its place by the put-back. Where the medium refuses
-// it that rename, the program's file taken out for it goes back and the
-// save stands, the version staying under its aside name, told to the clerk.
-// Where it refuses that too, neither is in place: the save is not reported
-// as done (the program's version is owed), the version stays under its
-// aside name, told to the clerk, and the next start puts it back.
-TEST_F(OutsideChange, AVersionThatCannotGoBackIsNeverReportedAsSaved) {
-    const RegisterFile& f = kFiles[3];  // ETC.ZMD
-    const QByteArray outside = bytesOf(f, 9), ours = bytesOf(f, 2);
-    for (int refusals : {1, 2}) {
-        SCOPED_TRACE(refusals);
-        clearData();
-        const QString first = beside(f, "外部変更");
-        writeBytes(first, "taken");
-        for (int n = 2; n < 1000; ++n)
-            writeBytes(first.left(first.size() - 4) + QLatin1Char('_') + QString::number(n) + QStringLiteral(".ZMD"),
-                       "taken");
-        for (int n = 1; n < 100; ++n)
-            writeBytes(path(f) + QStringLiteral(".outside") + (n > 1 ? QString::number(n) : QString()), "taken");
-        f.save(1);
-        files::limitRenamesForTests(files::Renames::NoReplace);
-        files::setMomentHookForTests([&](files::Moment m, const QString& target) {
-            if (target != path(f)) return;
-            if (m == files::Moment::AfterCheck) changeOutside(path(f), outside, Outside::CopiedIn);
-            if (m == files::Moment::LastLook) files::refuseRenamesIntoForTests(QString::fromUtf8(f.name), EIO, refusals);
-        });
-        std::vector<std::vector<QByteArray>> refused;
-        store::setRefusedHandler(
-            [&](const QString&, const std::vector<QByteArray>& parts) { refused.push_back(parts); });
-        msg.expect(refusals == 1 ? QStringLiteral("このプログラムでの内容で置き換えました。")
-                                 : QStringLiteral("このプログラムでの内容は、まだ保存していません。"));
-        EXPECT_EQ(store::writeFile(DATA_DIR, QString::fromUtf8(f.name), ours), refusals == 1);
-        files::setMomentHookForTests({});
-        files::refuseRenamesIntoForTests(QString(), 0, 0);
-        files::limitRenamesForTests(files::Renames::Exchange);
-        ASSERT_TRUE(msg.done());
-        ASSERT_EQ(refused.size(), 1u);
-        EXPECT_EQ(refused[0], refusals == 1 ? std::vector<QByteArray>{} : std::vector<QByteArray>{ours});
-        const QStringList aside = QDir(DATA_DIR).entryList(QDir::Files).filter(QLatin1String(files::kAsideMark));
-        ASSERT_EQ(aside.size(), 1);
-        EXPECT_EQ(readBytes(dataPath(aside[0])), outside);
-        EXPECT_TRUE(msg.lastBox().text.contains(aside[0]));
-        if (refusals == 1) {
-            EXPECT_EQ(readBytes(path(f)), ours);
-        } else {
-            EXPECT_FALSE(QFileInfo::exists(path(f)));
-            store::restoreTakenAside(DATA_DIR, false);
-            EXPECT_EQ(readBytes(path(f)), outside);
-        }
-        store::setRefusedHandler({});
-        msg.clear();
-    }
 }
 
 // A save that nobody else interferes with says nothing and keeps nothing,
@@ -665,51 +633,62 @@ TEST_F(OutsideChange, ASaveNobodyElseTouchesIsQuietOnEveryMedium) {
 
 // A rename into the register file's name refused twice in a row (a failing
 // medium, a share that refuses access for a moment): neither the program's
-// file nor the one taken aside can go in. The file stays under its aside
+// file nor the one taken aside can go in. The file stays under its private
 // name, the clerk is told that name and that the next start puts it back;
-// the program's version is owed (handed to the refused handler). A start,
-// also one beside another program, puts it back before anything is read;
-// the next save asks nothing.
+// the program's version is owed (handed to the refused handler). The next
+// save of the file in the same run puts it back first; so does a start,
+// also one beside another program, before anything is read, and says so.
+// Then the save goes through and asks nothing.
 TEST_F(OutsideChange, BothRenamesIntoTheNameRefusedLeaveTheFileForTheNextStart) {
     const RegisterFile& f = kFiles[3];  // ETC.ZMD
     for (files::Renames renames : {files::Renames::NoReplace, files::Renames::Link, files::Renames::Plain}) {
         for (int err : {EIO, EACCES}) {
-            SCOPED_TRACE(std::to_string(int(renames)) + ", errno " + std::to_string(err));
-            const QByteArray first = bytesOf(f, 1), ours = bytesOf(f, 2);
-            clearData();
-            f.save(1);
-            std::vector<std::vector<QByteArray>> refused;
-            store::setRefusedHandler(
-                [&](const QString&, const std::vector<QByteArray>& parts) { refused.push_back(parts); });
-            files::limitRenamesForTests(renames);
-            files::refuseRenamesIntoForTests(QString::fromUtf8(f.name), err, 2);
-            msg.expect(QStringLiteral("項目データ（ETC.ZMD）を保存できず、フォルダにあったファイルも元の名前に戻せませんでした。"));
-            EXPECT_FALSE(store::writeFile(DATA_DIR, QString::fromUtf8(f.name), ours));
-            EXPECT_EQ(files::lastFailure(), files::failureOf(err));
-            files::refuseRenamesIntoForTests(QString(), 0, 0);
-            files::limitRenamesForTests(files::Renames::Exchange);
-            ASSERT_TRUE(msg.done());
-            EXPECT_FALSE(QFileInfo::exists(path(f)));
-            const QStringList aside = QDir(DATA_DIR).entryList(QDir::Files);
-            ASSERT_EQ(aside.size(), 1);
-            EXPECT_TRUE(aside[0].startsWith(QStringLiteral("ETC.ZMD") + files::kAsideMark));
-            EXPECT_EQ(readBytes(dataPath(aside[0])), first);
-            EXPECT_TRUE(msg.lastBox().text.contains(aside[0]));
-            ASSERT_EQ(refused.size(), 1u);
-            EXPECT_EQ(refused[0], std::vector<QByteArray>{ours});
-            EXPECT_TRUE(kept_.isEmpty());
+            for (bool restart : {true, false}) {
+                SCOPED_TRACE(std::to_string(int(renames)) + ", errno " + std::to_string(err) +
+                             (restart ? ", then a start beside another" : ", then the next save"));
+                const QByteArray first = bytesOf(f, 1), ours = bytesOf(f, 2);
+                clearData();
+                f.save(1);
+                std::vector<std::vector<QByteArray>> refused;
+                store::setRefusedHandler(
+                    [&](const QString&, const std::vector<QByteArray>& parts) { refused.push_back(parts); });
+                files::limitRenamesForTests(renames);
+                files::refuseRenamesIntoForTests(QString::fromUtf8(f.name), err, 2);
+                msg.expect(QStringLiteral("項目データ（ETC.ZMD）を保存できず、フォルダにあったファイルも元の名前に戻せませんでした。"));
+                EXPECT_FALSE(store::writeFile(DATA_DIR, QString::fromUtf8(f.name), ours));
+                EXPECT_EQ(files::lastFailure(), files::failureOf(err));
+                files::refuseRenamesIntoForTests(QString(), 0, 0);
+                files::limitRenamesForTests(files::Renames::Exchange);
+                ASSERT_TRUE(msg.done());
+                EXPECT_FALSE(QFileInfo::exists(path(f)));
+                const QStringList aside = QDir(DATA_DIR).entryList(QDir::Files);
+                ASSERT_EQ(aside.size(), 1);
+                EXPECT_TRUE(aside[0].startsWith(QStringLiteral("ETC.ZMD") + files::kAsideMark));
+                EXPECT_EQ(readBytes(dataPath(aside[0])), first);
+                EXPECT_TRUE(msg.lastBox().text.contains(aside[0]));
+                ASSERT_EQ(refused.size(), 1u);
+                EXPECT_EQ(refused[0], std::vector<QByteArray>{ours});
+                EXPECT_TRUE(kept_.isEmpty());
 
-            // The next start, beside another program: the file is back.
-            store::forgetDataFiles();
-            store::restoreTakenAside(DATA_DIR, false);
-            EXPECT_EQ(QDir(DATA_DIR).entryList(QDir::Files), QStringList{"ETC.ZMD"});
-            EXPECT_EQ(readBytes(path(f)), first);
-            f.load();
-            EXPECT_TRUE(store::writeFile(DATA_DIR, QString::fromUtf8(f.name), ours));
-            EXPECT_EQ(readBytes(path(f)), ours);
-            EXPECT_EQ(msg.boxCount(), 1);
-            store::setRefusedHandler({});
-            msg.clear();
+                if (restart) {
+                    store::forgetDataFiles();
+                    msg.expect(QStringLiteral("前回の保存で残ったファイルを片付けました。"));
+                    store::tidyAtStart(DATA_DIR, false);
+                    ASSERT_TRUE(msg.done());
+                    EXPECT_TRUE(msg.lastBox().text.contains(QStringLiteral("保存の前のファイルを元の名前に戻しました。")));
+                    EXPECT_EQ(QDir(DATA_DIR).entryList(QDir::Files), QStringList{"ETC.ZMD"});
+                    EXPECT_EQ(readBytes(path(f)), first);
+                    f.load();
+                }
+                const int boxes = msg.boxCount();
+                EXPECT_TRUE(store::writeFile(DATA_DIR, QString::fromUtf8(f.name), ours));
+                EXPECT_EQ(readBytes(path(f)), ours);
+                EXPECT_EQ(msg.boxCount(), boxes);
+                EXPECT_EQ(QDir(DATA_DIR).entryList(QDir::Files), QStringList{"ETC.ZMD"});
+                EXPECT_TRUE(kept_.isEmpty());
+                store::setRefusedHandler({});
+                msg.clear();
+            }
         }
     }
 }
@@ -1194,8 +1173,9 @@ TEST_F(OutsideChangeRunning, AtTheEndTheFileOnDiskStaysAndTheNextStartSaysWhereT
 // A save killed between its two renames on a share (the register taken
 // aside, the program's file not yet in), then a start beside another
 // program, the clerk going on at the lock question: the register is back
-// under its own name before anything is read, and the list holds every
-// item; the other program's temporary file is left alone.
+// under its own name before anything is read, the clerk is told that the
+// save was cut short, and the list holds every item; the program's own
+// file of the cut save is left alone (it might be the other's save).
 TEST_F(OutsideChangeRunning, ASaveKilledBetweenItsRenamesHidesNoRegisterFromAStartBesideAnother) {
     writeRegister(22);
     const QString items = dataPath("ZEMLO.ZMD");
@@ -1211,9 +1191,8 @@ TEST_F(OutsideChangeRunning, ASaveKilledBetweenItsRenamesHidesNoRegisterFromASta
     files::setMomentHookForTests({});
     files::limitRenamesForTests(files::Renames::Exchange);
     ASSERT_FALSE(QFileInfo::exists(items));
-    ASSERT_EQ(QDir(DATA_DIR).entryList(QDir::Files).filter(QLatin1String(files::kAsideMark)).size(), 1);
-    const QStringList temporaries = QDir(DATA_DIR).entryList(QDir::Files).filter(QLatin1String(files::kTempMark));
-    ASSERT_EQ(temporaries.size(), 1);
+    ASSERT_EQ(QDir(DATA_DIR).entryList(QDir::Files).filter(QLatin1String(files::kAsideMark)).size(), 2);
+    ASSERT_TRUE(QDir(DATA_DIR).entryList(QDir::Files).filter(QLatin1String(files::kTempMark)).isEmpty());
 
     // Another computer's program works on the folder.
     {
@@ -1225,13 +1204,17 @@ TEST_F(OutsideChangeRunning, ASaveKilledBetweenItsRenamesHidesNoRegisterFromASta
     }
     resetAsAtStart();
     msg.expect(QStringLiteral("ゼムロ２は複数実行しないでください、実行を中止しますか？"), ui::vbNo);
+    msg.expect(QStringLiteral("前回の保存で残ったファイルを片付けました。"));
     ASSERT_TRUE(start());
     EXPECT_TRUE(msg.done());
+    EXPECT_TRUE(msg.lastBox().text.contains(QStringLiteral("備品データ（ZEMLO.ZMD）\r") + QDir::toNativeSeparators(items) +
+                                            QStringLiteral("\r保存が途中で終わっていたため、保存の前のファイルを元の名前に戻しました。")));
     EXPECT_TRUE(w->dataShown());
     EXPECT_EQ(ZEMLO_COUNT, 22);
     EXPECT_EQ(readBytes(items), bytes);
-    EXPECT_TRUE(QDir(DATA_DIR).entryList(QDir::Files).filter(QLatin1String(files::kAsideMark)).isEmpty());
-    EXPECT_EQ(QDir(DATA_DIR).entryList(QDir::Files).filter(QLatin1String(files::kTempMark)), temporaries);
+    const QStringList left = QDir(DATA_DIR).entryList(QDir::Files).filter(QLatin1String(files::kAsideMark));
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_EQ(readBytes(dataPath(left[0])), bytes + "\"x\"\r\n");
 }
 
 // A data-folder switch: every table is read from the new folder or emptied

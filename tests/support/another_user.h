@@ -19,4 +19,15 @@ bool begin();
 // Back to the user the tests run as (also safe without a begin).
 void end();
 
+// Switches the thread back (end) when it goes out of scope, whatever an
+// assertion does before: a test that fails half-way never leaves the rest
+// of the tests running as the other user.
+class Scope {
+public:
+    Scope() = default;
+    ~Scope() { end(); }
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+};
+
 }  // namespace anotheruser
