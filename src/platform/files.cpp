@@ -488,7 +488,7 @@ public:
         if (renameAt2(mine, target_, RENAME_EXCHANGE)) return settled(mine);
         err = errno;
         if (err == ENOENT || !unsupported(err)) {  // ENOENT: the file expected went
-            drop(mine, {});
+            drop(mine);
             return refused(err == ENOENT ? ECHANGED : err);
         }
         // No exchange: the file there is renamed aside and the program's
@@ -496,14 +496,14 @@ public:
         QByteArray out;
         err = takeAsideAt(targetPath_, target_, expected_, own_, &out);
         if (err) {
-            drop(mine, {});
+            drop(mine);
             return refused(err == ENOENT ? ECHANGED : err);
         }
         moment(Moment::NameEmpty, targetPath_);
         err = moveNoReplace(mine, target_, false);
         if (err == 0) return settled(out);
         // The program's file did not go in; its bytes stay with the caller.
-        drop(mine, out);
+        drop(mine);
         if (err != EEXIST) {
             // The file taken out goes back. Where that fails too, the name
             // stays empty and the file under its private name: the next
@@ -528,13 +528,9 @@ private:
         err = e;
         return {Outcome::Refused, e == ECHANGED ? Failure::ChangedOutside : failureOf(e), {}, {}};
     }
-    // Removes the program's own file at `p` (which never went in), where the
-    // removal proves it: where the content expected is the program's own, a
-    // copy of it must be at `copy` (or in place).
-    void drop(const QByteArray& p, const QByteArray& copy) {
-        removeIfProven(QFile::decodeName(p),
-                       {expected_, own_, QFile::decodeName(copy.isEmpty() ? target_ : copy)});
-    }
+    // Removes the program's own file at `p`, which never went in: the
+    // caller still holds its bytes.
+    void drop(const QByteArray& p) { removeIfProven(QFile::decodeName(p), {expected_, own_, targetPath_, true}); }
 
     // The program's file went in, what was there came out to `out` (none
     // where no file was expected).
@@ -683,7 +679,7 @@ bool removeIfProven(const QString& file, const Proof& proof, Found* found) {
     const Digest content = digestOfFile(file);
     if (content.size < 0) return false;
     const bool copy = there.size >= 0 && content == there;
-    const bool ownNeverIn = proof.own.size >= 0 && content == proof.own && proof.own != proof.checked;
+    const bool ownNeverIn = proof.own.size >= 0 && content == proof.own && (proof.ownHeld || proof.own != proof.checked);
     const bool replaced = proof.checked.size >= 0 && content == proof.checked &&
                           (proof.at.isEmpty() || (proof.own.size >= 0 && there == proof.own));
     if (!copy && !ownNeverIn && !replaced) return false;

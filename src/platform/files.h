@@ -141,19 +141,11 @@ struct Saved {
 // after every byte reached the medium and just before the rename, looks
 // at the file there and says whether it is still that one (setting *seen
 // to it); where it is not, nothing is replaced (Refused, ChangedOutside).
-//
-// Whatever the rename takes out of `path` is taken out whole, never
-// dropped. The program's file is first renamed to a private name of its
-// own; where the file system exchanges two files in one rename, it is
-// exchanged with the file there; elsewhere the file there is renamed aside
-// (one rename, which takes exactly the file there at that instant) and the
-// program's file put in at once by a rename that never replaces a file (a
-// hard link where there is none; on FAT a plain rename just after a look
-// that finds the name free: a file landing between the two is the one
-// window left). Nothing is read while the name is empty. Each private name
-// carries the digests of the file expected and of the program's file, so
-// that a start after a kill knows what it finds. What came out is removed
-// only through removeIfProven; see Outcome for everything else.
+// Whatever the renames take out of `path` is taken out whole, by one
+// rename, to a private name (kAsideMark) that says what the save expected
+// and wrote, and is removed only through removeIfProven; the name is
+// empty only between two renames, with nothing read between them. The
+// renames on each kind of file system, and why, are in docs/saving.md.
 Saved writeChecked(const QString& path, const std::vector<QByteArray>& parts, const Digest& own,
                    const Digest& expected, const std::function<bool(Stamp* seen)>& stillExpected);
 
@@ -169,6 +161,7 @@ struct Proof {
     Digest own;      // the content the program wrote (size -1: none)
     QString at;      // the name where a version must be for the removal (the register's name, or a
                      // kept name the clerk was told); empty: none
+    bool ownHeld = false;  // the caller still holds the program's own content (its save under way)
 };
 // What removeIfProven found at the proof's `at`.
 struct Found {
@@ -183,8 +176,9 @@ struct Found {
 // - it is a writer's temporary (kTempMark): the program's own bytes before
 //   they were renamed anywhere, never a version;
 // - it holds what `at` holds (a copy);
-// - it holds the program's own content, different from the one checked:
-//   bytes the program still has, or that a save cut short never put in;
+// - it holds the program's own content, and the caller still holds it
+//   (`ownHeld`), or it differs from the content checked: a save cut short
+//   never put it in (the content checked may be the clerk's only copy);
 // - it holds the content checked, and `at` holds the program's own content
 //   (the save replaced it), or no `at` is given (a left-over lock, read and
 //   judged so).

@@ -34,7 +34,7 @@ struct Known {
     QString keptBeside;    // where its saves go while its table waits to be read again
     // The file a failed save left under a private name, the file's own name
     // empty (files::Outcome::Stranded), with the content it was expected to
-    // have: put back by the next save of the file.
+    // have: settled by the next save of the file.
     struct {
         QString file;
         files::Digest expected;
@@ -425,9 +425,9 @@ Replaced replaceChecked(const QString& path, const std::vector<QByteArray>& part
         }
         case files::Outcome::Stranded:
             // Neither the program's file nor the one taken out could be
-            // renamed in: that one stays under its private name, which the
-            // next save of the file or the next start puts back; the clerk
-            // is told where it is.
+            // renamed in: that one stays under its private name until the
+            // next save of the file replaces it or the next start puts it
+            // back; the clerk is told where it is.
             g_known[keyOf(path)].stranded = {s.taken, expected.digest};
             tellStranded(path, s.taken);
             files::noteFailure(s.failure);
@@ -575,14 +575,11 @@ bool writeRegister(const QString& path, const QString& name, const std::vector<Q
 
     const files::Digest ours = files::digestOf(parts);
     TakenOut taken(path, ours);
-    // The file an earlier save of this run left under a private name goes
-    // back where its name is still empty; otherwise it is settled with
-    // what this save takes out.
-    if (const auto it = g_known.find(key); it != g_known.end() && !it->stranded.file.isEmpty()) {
-        const QString file = std::exchange(it->stranded.file, QString());
-        if (QFileInfo::exists(file) && (files::stampOf(path).exists || files::putInPlace(file, path) != files::Failure::None))
-            taken.add(file, it->stranded.expected);
-    }
+    // The file an earlier save of this run left under a private name, the
+    // file's own name empty, is settled with what this save takes out: it
+    // goes once the program's version proves it replaced.
+    if (const auto it = g_known.find(key); it != g_known.end() && !it->stranded.file.isEmpty())
+        taken.add(std::exchange(it->stranded.file, QString()), it->stranded.expected);
     QString oursAt;
     const bool saved = saveRounds(path, name, parts, ours, taken, &oursAt);
     taken.settle(oursAt);

@@ -30,19 +30,13 @@
 // - While nobody can be asked (the end of the program), the file on disk
 //   stays and the program's version is written beside it; keptWhileUnasked
 //   lists them for the next start to tell.
-// - A file put in place (or edited in place, even with its old time put
-//   back) between the last check and the rename is taken out whole by the
-//   writer (files::writeAtomic: exchanged out, or renamed aside before the
-//   program's file goes in by a rename that never replaces), found by its
-//   content and kept beside as 外部変更. One put in the name while it was
-//   empty stays, and the clerk is asked. A file put in place or edited
-//   just after the rename is not taken for the program's own (its
-//   identity, time and content are compared with the file written): the
-//   program's version is kept beside as 本プログラム and the table read
-//   again. The clerk is told at once. A version taken out that can be kept
-//   under no name (a full medium) goes back in its place and the save
-//   fails; where even that cannot be, it stays under the writer's aside
-//   name, which no clean-up removes, and is named like any file kept.
+// - The replacement itself (files::writeChecked) takes out only the file
+//   checked; whatever else it meets, and the versions it takes out, are
+//   settled as docs/saving.md says: kept beside as 外部変更 (or 本プログラム
+//   where they hold the program's own content) unless proven replaced,
+//   and told to the clerk at once. A file written just after the rename
+//   is not taken for the program's own: the program's version is kept
+//   beside as 本プログラム and the table read again.
 // - A file that cannot be read where its content must decide is refused
 //   with that reason, naming the file; what the program knew of it stays.
 //   So does what it knew of a file gone for a while (a medium pulled).
@@ -51,9 +45,8 @@
 // (the next free one "…_2.ZMD" otherwise), so two programs on one folder
 // never write over each other's; where the file system refuses the
 // Japanese name (however it says so), "ZEMLO_OWN_…" and "ZEMLO_OUTSIDE_…"
-// are used. Every file
-// kept beside is handed to the kept-file handler at once, for the next
-// start to name.
+// are used. Every file kept beside is handed to the kept-file handler at
+// once, for the next start to name.
 //
 // Until the table is read again, later saves of it go to the same file
 // beside, so nothing the clerk does meanwhile is lost.

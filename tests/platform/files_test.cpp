@@ -501,6 +501,7 @@ TEST_F(Files, TheRemovalTakesOnlyWhatIsProven) {
         {"a copy of what is in place", "", "other", "other", {checked, own, at}, true},
         {"the program's own bytes that never went in", "", "own", "checked", {checked, own, at}, true},
         {"the program's own bytes, the same as the checked", "", "checked", "other", {checked, checked, at}, false},
+        {"the same, its save under way holding them", "", "checked", "other", {checked, checked, at, true}, true},
         {"the checked version, replaced by the program's", "", "checked", "own", {checked, own, at}, true},
         {"the checked version, something else in place", "", "checked", "other", {checked, own, at}, false},
         {"the checked version, the name empty", "", "checked", nullptr, {checked, own, at}, false},

@@ -596,6 +596,53 @@ TEST_F(OutsideChange, ASecondVersionLandingOnAFullStickIsKeptAndTheSaveIsNotDone
     store::setRefusedHandler({});
 }
 
+// A version that an earlier version of the program held under a temporary
+// name, marked read-only so that no clean-up removed it, keeps that mark
+// until the rename that gives it a name of its own has succeeded: beside
+// another program and on a full medium it stays as it is, marked; a start
+// alone keeps it under a kept name, or puts it back where the register's
+// name is empty, and it can be written there again.
+TEST_F(OutsideChange, AVersionHeldReadOnlyByAnEarlierVersionKeepsItsMarkUntilItIsMoved) {
+    const RegisterFile& f = kFiles[3];  // ETC.ZMD
+    const QByteArray outside = bytesOf(f, 9), ours = bytesOf(f, 2);
+    const auto writable = [](const QString& p) { return bool(QFile(p).permissions() & QFileDevice::WriteOwner); };
+    for (bool nameEmpty : {false, true}) {
+        SCOPED_TRACE(nameEmpty ? "the register's name empty" : "the register in place");
+        clearData();
+        if (!nameEmpty) writeBytes(path(f), ours);
+        const QString held = path(f) + QStringLiteral(".zemlo2~Qx2K8a");
+        writeBytes(held, outside);
+        ASSERT_TRUE(QFile(held).setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+
+        // Beside another program, and alone on a medium still full: nothing
+        // can move it but into an empty name.
+        if (!nameEmpty) {
+            store::tidyAtStart(DATA_DIR, false);
+            files::noNewNamesForTests(true);
+            msg.expect(QStringLiteral("次の名前のまま残っています。"));
+            store::tidyAtStart(DATA_DIR, true);
+            files::noNewNamesForTests(false);
+            ASSERT_TRUE(msg.done());
+            EXPECT_TRUE(msg.lastBox().text.contains(QFileInfo(held).fileName()));
+            EXPECT_EQ(readBytes(held), outside);
+            EXPECT_FALSE(writable(held));
+        }
+        msg.expect(QStringLiteral("前回の保存で残ったファイルを片付けました。"));
+        store::tidyAtStart(DATA_DIR, nameEmpty ? false : true);
+        ASSERT_TRUE(msg.done());
+        const QString moved = nameEmpty ? path(f) : beside(f, "外部変更");
+        EXPECT_EQ(readBytes(moved), outside);
+        EXPECT_TRUE(writable(moved));
+        EXPECT_FALSE(QFileInfo::exists(held));
+        if (nameEmpty) {
+            f.load();
+            EXPECT_TRUE(store::writeFile(DATA_DIR, QString::fromUtf8(f.name), ours));
+            EXPECT_EQ(readBytes(path(f)), ours);
+        }
+        msg.clear();
+    }
+}
+
 // A save that nobody else interferes with says nothing and keeps nothing,
 // on every kind of file system, also on a stick whose driver gives every
 // file the time of its rename and whose stamps cannot be trusted: every
@@ -636,9 +683,10 @@ TEST_F(OutsideChange, ASaveNobodyElseTouchesIsQuietOnEveryMedium) {
 // file nor the one taken aside can go in. The file stays under its private
 // name, the clerk is told that name and that the next start puts it back;
 // the program's version is owed (handed to the refused handler). The next
-// save of the file in the same run puts it back first; so does a start,
-// also one beside another program, before anything is read, and says so.
-// Then the save goes through and asks nothing.
+// save of the file in the same run puts the program's version in and the
+// file goes as replaced; a start before it, also one beside another
+// program, puts the file back before anything is read, and says so. Either
+// way the save goes through, asks nothing and leaves nothing beside.
 TEST_F(OutsideChange, BothRenamesIntoTheNameRefusedLeaveTheFileForTheNextStart) {
     const RegisterFile& f = kFiles[3];  // ETC.ZMD
     for (files::Renames renames : {files::Renames::NoReplace, files::Renames::Link, files::Renames::Plain}) {
