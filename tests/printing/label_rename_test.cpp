@@ -53,11 +53,8 @@ protected:
         const size_t before = rec->documents.size();
         gui::whenShown<LABEL_PRT>([](LABEL_PRT* d) { gui::click(d->B_PRT); });
         LABEL_PRT_SHOW();
-        QStringList out;
         if (rec->documents.size() != before + 1) return {QStringLiteral("(nothing printed)")};
-        for (const prn::Item& it : rec->last().pages.at(0).items)
-            if (it.kind == prn::Item::Text && !it.isBlank()) out << it.text;
-        return out;
+        return rec->last().pages.at(0).texts();
     }
     // Copies the label texts from the same dialog; the clipboard's text.
     QString copied() {

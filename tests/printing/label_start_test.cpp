@@ -86,11 +86,8 @@ TEST_F(LabelStart, ARenamedLevelKeepsItsLabelLinesFromOneStartToTheNext) {
         if (!list) return QStringList();
         gui::whenShown<LABEL_PRT>([](LABEL_PRT* d) { gui::click(d->B_PRT); });
         gui::click(list->B_LABEL);
-        QStringList out;
-        if (rec->documents.size() != before + 1) return out;
-        for (const prn::Item& it : rec->last().pages.at(0).items)
-            if (it.kind == prn::Item::Text && !it.isBlank()) out << it.text;
-        return out;
+        if (rec->documents.size() != before + 1) return QStringList();
+        return rec->last().pages.at(0).texts();
     };
     EXPECT_EQ(printLabels(), lines);
 
