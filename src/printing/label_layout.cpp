@@ -91,10 +91,9 @@ LABEL_SET::LABEL_SET() : platform::Form(QStringLiteral("LABEL_SET")) {
     ctl::place(new ctl::Label(QStringLiteral("項目数"), this), 240, 3240, 900, 240);
     L_D_COUNT = new ctl::ComboBox(this, QStringLiteral("L_D_COUNT"), ctl::ComboBox::DropDownList);
     ctl::place(L_D_COUNT, 240, 3480, 780, 300);
-    static const char* const kLineNames[] = {"項目１", "項目２", "項目３", "項目４", "項目５", "項目６"};
     for (int i = 0; i < 6; ++i) {
         const int top = 3000 + 360 * i;
-        caption(this, QString::fromUtf8(kLineNames[i]), 1740, top + 30, 600);
+        caption(this, LABEL_LINE_CAPTION(i), 1740, top + 30, 600);
         L_P_DATA[i] = new ctl::ComboBox(this, QStringLiteral("L_P_DATA%1").arg(i), ctl::ComboBox::DropDownList);
         ctl::place(L_P_DATA[i], 1800, top, 2760, 300);
         L_P_TXT[i] = new ctl::TextBox(this, QStringLiteral("L_P_TXT%1").arg(i));
@@ -199,9 +198,19 @@ void LABEL_SET::Form_Load() {
             L_P_DATA[i]->setEnabled(false);
             continue;
         }
+        // A level line shows its level whatever the level was called when
+        // it was stored; a text that names no kind is shown as it stands,
+        // marked, and kept unless another kind is chosen.
         const QString& kind = l.L_P_DATA[i];
-        const int at = kind.isEmpty() ? -1 : int(kinds.indexOf(kind));
-        if (at >= 0) L_P_DATA[i]->setListIndex(at);
+        const QList<LabelKind> read = LABEL_KINDS_OF(kind);
+        if (!read.isEmpty()) {
+            L_P_DATA[i]->setListIndex(int(read.first()));
+        } else if (!kind.isEmpty()) {
+            const QString shown = QStringLiteral("不明な項目「%1」").arg(kind);
+            L_P_DATA[i]->addItem(shown, kind);
+            L_P_DATA[i]->setItemData(L_P_DATA[i]->count() - 1, shown, Qt::ToolTipRole);
+            L_P_DATA[i]->setListIndex(L_P_DATA[i]->count() - 1);
+        }
         if (L_P_DATA[i]->ListIndex() == 1) {
             L_P_TXT[i]->setEnabled(true);
             L_P_TXT[i]->SetText(l.L_P_TXT[i]);
@@ -294,12 +303,20 @@ void LABEL_SET::B_OK_Click() {
     l.L_FLAGS = qint16((OP_V->Value() ? 1 : 0) + (OPT_L1->Value() ? 16 : 0) + (OPT_L2->Value() ? 32 : 0));
     l.L_D_COUNT = qint16(L_D_COUNT->ListIndex() >= 0 ? text::val(L_D_COUNT->Text()) : 0);
     for (int i = 0; i < 6; ++i) {
-        l.L_P_DATA[i] = L_P_DATA[i]->ListIndex() >= 0 ? L_P_DATA[i]->Text() : QString();
+        l.L_P_DATA[i] = storedKind(i);
         l.L_P_TXT[i] = L_P_TXT[i]->Text();
     }
     LABEL_LAYOUT = l;
     ENV_SAVE();  // a failure gives its own message; the layout stays in memory
     Unload(platform::vbFormCode);
+}
+
+QString LABEL_SET::storedKind(int i) const {
+    const ctl::ComboBox* box = L_P_DATA[size_t(i)];
+    if (box->ListIndex() < 0) return QString();
+    // The marked entry of a kind that names nothing holds the stored text.
+    const QVariant kept = box->itemData(box->ListIndex());
+    return kept.isValid() ? kept.toString() : box->Text();
 }
 
 void LABEL_SET::B_ESC_Click() { Unload(platform::vbFormCode); }

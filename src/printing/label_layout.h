@@ -44,6 +44,10 @@ public:
     // Draws the one-label preview from the entries and sizes the picture and
     // the window round it.
     void LABEL_IMG_DRAW();
+    // The kind line i stores when saved: the text of its entry, the stored
+    // text itself for the marked entry of a kind that names nothing, empty
+    // when no entry is chosen.
+    QString storedKind(int i) const;
 
     ctl::CommandButton *B_OK, *B_ESC;
     ctl::Frame *Frame1, *Frame2;

@@ -79,8 +79,7 @@ void LABEL_SET::LABEL_IMG_DRAW() {
     static const ZEMLO_REC kEmpty;
     const ZEMLO_REC& sample = ZEMLO_COUNT > 0 ? ZEMLO_DATA[0] : kEmpty;
     for (int i = 0; i < N && i < 6; ++i) {
-        const QString kind = L_P_DATA[i]->ListIndex() >= 0 ? L_P_DATA[i]->Text() : QString();
-        const LabelLine line = LABEL_LINE_OF(kind, L_P_TXT[i]->Text(), sample, LabelUse::Preview);
+        const LabelLine line = LABEL_LINE_OF(storedKind(i), L_P_TXT[i]->Text(), sample, LabelUse::Preview);
         double size = fitted;
         if (line.shrinks && fitted >= 5)
             size = sizeDown(fitted, 5, [&](double s) {

@@ -115,6 +115,12 @@ void LABEL_PRT::B_PRT_Click() {
         ui::MsgBox(QStringLiteral("印刷開始位置が不正です"), int(ui::vbOKOnly) | ui::vbExclamation, kLabelTitle);
         return;
     }
+    // A line whose kind names nothing is said before it goes out empty.
+    const QString unknown = LABEL_UNKNOWN_NOTE();
+    if (!unknown.isEmpty() &&
+        ui::MsgBox(unknown + QStringLiteral("\r印刷しますか？"), int(ui::vbYesNo) | ui::vbExclamation, kLabelTitle) !=
+            ui::vbYes)
+        return;
     running(true);
     const bool selected = OPT2->Value();
     PRT_KIND = selected ? PrintKind::LABELS_SELECTED : PrintKind::LABELS;
@@ -130,8 +136,12 @@ void LABEL_PRT::B_STOP_Click() { PRT_STOP = 1; }
 void LABEL_PRT::B_ESC_Click() { Unload(platform::vbFormCode); }
 
 void LABEL_PRT::B_COPY_Click() {
-    if (ui::MsgBox(QStringLiteral("ラベルデータをクリックボードにコピーしますか？"),
-                   int(ui::vbYesNo) | ui::vbQuestion, kCopyTitle) == ui::vbNo)
+    // A line whose kind names nothing is said with the question.
+    const QString ask = QStringLiteral("ラベルデータをクリックボードにコピーしますか？");
+    const QString unknown = LABEL_UNKNOWN_NOTE();
+    const int icon = unknown.isEmpty() ? ui::vbQuestion : ui::vbExclamation;
+    if (ui::MsgBox(unknown.isEmpty() ? ask : unknown + QLatin1Char('\r') + ask, int(ui::vbYesNo) | icon, kCopyTitle) !=
+        ui::vbYes)
         return;
     bool ok = false;
     {

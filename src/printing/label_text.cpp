@@ -1,7 +1,7 @@
 #include "printing/label_text.h"
 
 #include <QDate>
-#include <functional>
+#include <algorithm>
 
 #include "platform/era.h"
 #include "store/helpers.h"
@@ -20,23 +20,20 @@ QString subject(const ZEMLO_REC& r) { return num(r.NO_KY) + r.KYOUKA; }
 
 }  // namespace
 
-QStringList LABEL_KIND_CHOICES() {
-    const QString& l1 = KUBUN_LEVEL_NAME[0];
-    const QString& l2 = KUBUN_LEVEL_NAME[1];
-    using namespace label_kind;
-    return {NONE,
-            FIXED,
-            SCHOOL,
-            CATEGORY,
-            CATEGORY + QLatin1Char(' ') + l1,
-            CATEGORY + QLatin1Char(' ') + l1 + QLatin1Char(' ') + NUMBER,
-            CATEGORY_NO,
-            l1,
-            l2,
-            ITEM_NAME,
-            NUMBER,
-            DATE,
-            REMARKS};
+QString LABEL_LINE_CAPTION(int i) {
+    static const QString kDigits = QStringLiteral("１２３４５６７８９");
+    return QStringLiteral("項目") + (i >= 0 && i < kDigits.size() ? QString(kDigits[i]) : QString::number(i + 1));
+}
+
+QString LABEL_UNKNOWN_NOTE() {
+    const LABEL_LAYOUT_REC& l = LABEL_LAYOUT;
+    QStringList lines;
+    for (int i = 0; i < std::min<int>(l.L_D_COUNT, int(l.L_P_DATA.size())); ++i)
+        if (LABEL_KIND_UNKNOWN(l.L_P_DATA[i]))
+            lines << QStringLiteral("ラベル設定の%1「%2」は不明な項目です").arg(LABEL_LINE_CAPTION(i), l.L_P_DATA[i]);
+    if (lines.isEmpty()) return QString();
+    lines << QStringLiteral("その行は空欄になります");
+    return lines.join(QLatin1Char('\r'));
 }
 
 QString LABEL_NO_TEXT(const ZEMLO_REC& r) {
@@ -58,53 +55,41 @@ QString LABEL_DATE_TEXT(const ZEMLO_REC& r) {
 }
 
 LabelLine LABEL_LINE_OF(const QString& kind, const QString& fixedText, const ZEMLO_REC& r, LabelUse use) {
-    using namespace label_kind;
-    if (kind.isEmpty()) return {};  // a line without a kind prints nothing
-    const QString& l1 = KUBUN_LEVEL_NAME[0];
-    const QString& l2 = KUBUN_LEVEL_NAME[1];
-    const QString catL1 = CATEGORY + QLatin1Char(' ') + l1;
-    const QString catL1No = catL1 + QLatin1Char(' ') + NUMBER;
-
-    auto dateText = [&] {
-        if (use != LabelUse::Preview) return LABEL_DATE_TEXT(r);
-        const QDate d = purchaseDate(r);
-        return d.isValid() ? ERA_DATE_STR(d, 2) : QString();
+    auto lineOf = [&](LabelKind k) -> LabelLine {
+        switch (k) {
+            case LabelKind::None: return {};
+            case LabelKind::Fixed: return {fixedText, true};
+            case LabelKind::School: return {SCHOOL_NAME, true};
+            case LabelKind::Category: return {r.KUBUN, false};
+            case LabelKind::CategoryLevel1: return {r.KUBUN + QLatin1Char(' ') + subject(r), true};
+            case LabelKind::CategoryLevel1Number: {
+                const QString sep = use == LabelUse::Copy ? QStringLiteral(" ") : QString();
+                return {r.KUBUN + QLatin1Char(' ') + subject(r) + sep + LABEL_NO_TEXT(r), true};
+            }
+            case LabelKind::CategoryNumber: return {r.KUBUN + LABEL_NO_TEXT(r), true};
+            case LabelKind::Level1: return {subject(r), true};
+            case LabelKind::Level2: return {r.NO_BU + QLatin1Char(' ') + r.BUNRUI, true};
+            case LabelKind::ItemName: return {r.NAME_D, true};
+            case LabelKind::Number: return {LABEL_NO_TEXT(r), true};
+            case LabelKind::Date: {
+                if (use != LabelUse::Preview) return {LABEL_DATE_TEXT(r), false};
+                const QDate d = purchaseDate(r);
+                return {d.isValid() ? ERA_DATE_STR(d, 2) : QString(), false};
+            }
+            case LabelKind::Remarks: return {r.MSG, true};
+        }
+        return {};
     };
 
-    // The kinds in the order they are compared; each with its text and
-    // whether it is fitted to the width.
-    struct Entry {
-        const QString& kind;
-        std::function<QString()> text;
-        bool shrinks;
-    };
-    const Entry entries[] = {
-        {NONE, [] { return QString(); }, false},
-        {FIXED, [&] { return fixedText; }, true},
-        {SCHOOL, [] { return SCHOOL_NAME; }, true},
-        {CATEGORY_NO, [&] { return r.KUBUN + LABEL_NO_TEXT(r); }, true},
-        {NUMBER, [&] { return LABEL_NO_TEXT(r); }, true},
-        {DATE, dateText, false},
-        {CATEGORY, [&] { return r.KUBUN; }, false},
-        {l1, [&] { return subject(r); }, true},
-        {l2, [&] { return r.NO_BU + QLatin1Char(' ') + r.BUNRUI; }, true},
-        {ITEM_NAME, [&] { return r.NAME_D; }, true},
-        {REMARKS, [&] { return r.MSG; }, true},
-        {catL1, [&] { return r.KUBUN + QLatin1Char(' ') + subject(r); }, true},
-        {catL1No,
-         [&] {
-             const QString sep = use == LabelUse::Copy ? QStringLiteral(" ") : QString();
-             return r.KUBUN + QLatin1Char(' ') + subject(r) + sep + LABEL_NO_TEXT(r);
-         },
-         true},
-    };
-
+    const QList<LabelKind> kinds = LABEL_KINDS_OF(kind);
+    if (kinds.isEmpty()) return {};  // no kind, or one that names nothing
+    if (use != LabelUse::Copy) return lineOf(kinds.first());
+    // The copy adds the text of every kind the text names.
     LabelLine out;
-    for (const Entry& e : entries) {
-        if (e.kind != kind) continue;
-        if (use != LabelUse::Copy) return {e.text(), e.shrinks};
-        out.text += e.text();
-        out.shrinks = out.shrinks || e.shrinks;
+    for (LabelKind k : kinds) {
+        const LabelLine one = lineOf(k);
+        out.text += one.text;
+        out.shrinks = out.shrinks || one.shrinks;
     }
     return out;
 }

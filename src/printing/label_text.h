@@ -1,29 +1,24 @@
 // What a label line shows. Each of the (up to six) lines of a label has a
-// kind, stored in the layout as the text of its choice ("品名", "備品番号",
-// the first level name, ...); the label print, the label preview and the
-// label text copy turn a kind and an item record into the line's text here.
+// kind (store/label_kinds.h), stored in the layout as the text of its choice
+// ("品名", "備品番号", the first level name, ...); the label print, the label
+// preview and the label text copy turn a kind and an item record into the
+// line's text here.
 #pragma once
 #include <QString>
 #include <QStringList>
 
+#include "store/label_kinds.h"
 #include "store/state.h"
 
-// The fixed kind texts.
-namespace label_kind {
-inline const QString NONE = QStringLiteral("無し");
-inline const QString FIXED = QStringLiteral("文字指定");
-inline const QString SCHOOL = QStringLiteral("学校名");
-inline const QString CATEGORY = QStringLiteral("備品区分");
-inline const QString CATEGORY_NO = QStringLiteral("備品区分 備品番号");
-inline const QString ITEM_NAME = QStringLiteral("品名");
-inline const QString NUMBER = QStringLiteral("備品番号");
-inline const QString DATE = QStringLiteral("購入年月日");
-inline const QString REMARKS = QStringLiteral("備考");
-}  // namespace label_kind
+// The caption of label line i (from 0) in ラベル設定: "項目１" to "項目６".
+QString LABEL_LINE_CAPTION(int i);
 
-// The thirteen choices of a line kind, in the order the layout window offers
-// them, built from the current level names (KUBUN_LEVEL_NAME).
-QStringList LABEL_KIND_CHOICES();
+// What the label print and the label copy say before they start when a line
+// of the layout holds a kind that names nothing (a hand-edited file, or a
+// level name that was changed outside this program): each such line with
+// its caption and stored text, and that it stays empty. Empty when every
+// line within the line count has a kind or none.
+QString LABEL_UNKNOWN_NOTE();
 
 // The item number of a label: " S", " H" or " R" by the era code (nothing
 // for another code), then year, "-", number, "-", branch (" H12-5-1").
@@ -45,6 +40,8 @@ struct LabelLine {
     bool shrinks = false;  // fitted to the label's width by a smaller font
 };
 
-// The text of one label line of kind `kind` (with `fixedText` for
-// "文字指定") for the item `r`. A kind that matches nothing gives an empty line.
+// The text of one label line whose stored kind is `kind` (with `fixedText`
+// for "文字指定") for the item `r`. The kind is read as LABEL_KINDS_OF reads
+// it, so a level line shows its level whatever the level is called now; a
+// kind that names nothing gives an empty line.
 LabelLine LABEL_LINE_OF(const QString& kind, const QString& fixedText, const ZEMLO_REC& r, LabelUse use);

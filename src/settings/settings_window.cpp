@@ -21,6 +21,7 @@
 #include "common/form_position.h"
 #include "common/mouse_label.h"
 #include "store/amounts.h"
+#include "store/label_kinds.h"
 #include "store/settings_file.h"
 #include "store/state.h"
 
@@ -238,8 +239,8 @@ void USER_SET::Form_Load() {
     CHK_1->setChecked(SET_FLAGS & 2);
     CHK_2->setChecked(SET_FLAGS & 4);
     CHK_3->setChecked(SET_FLAGS & 8);
-    NAMEK[0]->setText(KUBUN_LEVEL_NAME[0].isEmpty() ? QStringLiteral("分類･教科") : KUBUN_LEVEL_NAME[0]);
-    NAMEK[1]->setText(KUBUN_LEVEL_NAME[1].isEmpty() ? QStringLiteral("区分･分類") : KUBUN_LEVEL_NAME[1]);
+    for (size_t i = 0; i < NAMEK.size(); ++i)
+        NAMEK[i]->setText(KUBUN_LEVEL_NAME[i].isEmpty() ? KUBUN_LEVEL_DEFAULT[i] : KUBUN_LEVEL_NAME[i]);
     for (int i = 0; i < 7; ++i) ADD_KH[i]->setText(KEIHI_NAMES[i]);
 
     if (DRIVE_MODE == 1) {
@@ -453,8 +454,8 @@ void USER_SET::OK_Click() {
     TAX_MODE = TAX_IN->isChecked() ? 1 : TAX_NO->isChecked() ? 2 : 0;
     SET_FLAGS = (CHK_F->isChecked() ? 1 : 0) | (CHK_1->isChecked() ? 2 : 0) | (CHK_2->isChecked() ? 4 : 0) |
                 (CHK_3->isChecked() ? 8 : 0);
-    KUBUN_LEVEL_NAME[0] = NAMEK[0]->text();
-    KUBUN_LEVEL_NAME[1] = NAMEK[1]->text();
+    // The label lines that show a level keep showing it under its new name.
+    KUBUN_LEVEL_NAME_SET(NAMEK[0]->text(), NAMEK[1]->text());
     for (int i = 0; i < 7; ++i) KEIHI_NAMES[i] = ADD_KH[i]->text();
     for (int i = 0; i < 21; ++i) KUBUN_NAMES[i] = i < S_LIST->count() ? S_LIST->item(i)->text() : QString();
 

@@ -14,12 +14,10 @@
 namespace {
 
 const QString kSettingsFile = QStringLiteral("ZEMLO2.SEW");
-const QString kLevel1 = QStringLiteral("分類･教科");
-const QString kLevel2 = QStringLiteral("区分･分類");
 
 void defaultLevelNames() {
-    if (KUBUN_LEVEL_NAME[0].isEmpty()) KUBUN_LEVEL_NAME[0] = kLevel1;
-    if (KUBUN_LEVEL_NAME[1].isEmpty()) KUBUN_LEVEL_NAME[1] = kLevel2;
+    for (size_t i = 0; i < KUBUN_LEVEL_NAME.size(); ++i)
+        if (KUBUN_LEVEL_NAME[i].isEmpty()) KUBUN_LEVEL_NAME[i] = KUBUN_LEVEL_DEFAULT[i];
 }
 
 // Lines 1 to 9, straight into the settings as they are read.

@@ -318,6 +318,8 @@ inline std::array<float, 4> PRT_ADJ{};  // portrait right, down, landscape right
 inline qint32 SET_FLAGS = 0;
 inline LABEL_LAYOUT_REC LABEL_LAYOUT;
 inline std::array<QString, 2> KUBUN_LEVEL_NAME;
+// The level names of a new installation, and of a level whose name is empty.
+inline const std::array<QString, 2> KUBUN_LEVEL_DEFAULT = {QStringLiteral("分類･教科"), QStringLiteral("区分･分類")};
 inline std::array<QString, 7> KEIHI_NAMES;
 inline std::array<QString, 21> KUBUN_NAMES;
 inline qint16 DRIVE_MODE = 0;  // 1 portable (removable drive)

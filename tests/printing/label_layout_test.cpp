@@ -187,18 +187,21 @@ TEST_F(LabelLayout, LinesFollowTheCountAndTheFixedTextFollowsItsKind) {
     EXPECT_EQ(LABEL_LAYOUT.L_P_TXT, (std::array<QString, 6>{}));
 }
 
+// Line kinds: a kind written under an old level name opens as its kind and
+// is saved under today's name; a text that names no kind is kept.
 TEST_F(LabelLayout, StoredValuesOutsideTheChoicesOpenAsNoChoice) {
     struct Case {
         qint16 flags, lines;
         const char16_t* line3Kind;
         qint16 savedFlags, savedLines;
-        bool line3Kept;
+        const char16_t* line3Saved;
     };
     const Case cases[] = {
-        {1 | 16 | 32 | 64, 5, u"分類･教科", 1 | 32, 5, true},  // "角" wins; unknown bits go
-        {16, 0, u"分類･教科", 16, 0, false},                   // no lines chosen
-        {0, 9, u"分類･教科", 0, 0, false},                      // a hand-edited count
-        {0, 5, u"備品区分 教科", 0, 5, false},                  // a kind of an old level name
+        {1 | 16 | 32 | 64, 5, u"分類･教科", 1 | 32, 5, u"分類･教科"},  // "角" wins; unknown bits go
+        {16, 0, u"分類･教科", 16, 0, u""},                            // no lines chosen
+        {0, 9, u"分類･教科", 0, 0, u""},                               // a hand-edited count
+        {0, 5, u"備品区分 教科", 0, 5, u"備品区分 分類･教科"},         // a kind of an old level name
+        {0, 5, u"教科", 0, 5, u"教科"},                                // a text that names no kind
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lines);
@@ -218,7 +221,7 @@ TEST_F(LabelLayout, StoredValuesOutsideTheChoicesOpenAsNoChoice) {
         });
         EXPECT_EQ(LABEL_LAYOUT.L_FLAGS, c.savedFlags);
         EXPECT_EQ(LABEL_LAYOUT.L_D_COUNT, c.savedLines);
-        EXPECT_EQ(LABEL_LAYOUT.L_P_DATA[2], c.line3Kept ? QString::fromUtf16(c.line3Kind) : QString());
+        EXPECT_EQ(LABEL_LAYOUT.L_P_DATA[2], QString::fromUtf16(c.line3Saved));
     }
 }
 

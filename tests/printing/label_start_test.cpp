@@ -2,11 +2,13 @@
 // program: the menu entry "ラベル設定(&L)" and the item list's "ラベル" button.
 #include <QAction>
 #include <QPushButton>
+#include <algorithm>
 
 #include "platform/clipboard.h"
 #include "printing/label_print_dialog.h"
 #include "printing/label_layout.h"
 #include "register/item_list.h"
+#include "settings/settings_window.h"
 #include "shell/start_fixture.h"
 
 namespace {
@@ -14,12 +16,14 @@ namespace {
 // A register of four items, its settings file with a two-line layout.
 class LabelStart : public StartFixture {
 protected:
-    void writeRegister() {
+    void writeRegister(const std::array<QString, 6>& kinds = {QStringLiteral("備品番号"), QStringLiteral("品名")},
+                       int items = 4) {
         LABEL_LAYOUT_REC& l = LABEL_LAYOUT;
         l.L_HEIGHT = 12, l.L_WIDTH = 36, l.L_TOP = 24, l.L_LEFT = 27, l.L_V_SPAN = 4, l.L_H_SPAN = 4;
-        l.L_V_COUNT = 15, l.L_H_COUNT = 4, l.L_FLAGS = 1, l.L_D_COUNT = 2;
-        l.L_P_DATA = {QStringLiteral("備品番号"), QStringLiteral("品名"), {}, {}, {}, {}};
-        StartFixture::writeRegister(4);
+        l.L_V_COUNT = 15, l.L_H_COUNT = 4, l.L_FLAGS = 1;
+        l.L_P_DATA = kinds;
+        l.L_D_COUNT = qint16(std::count_if(kinds.begin(), kinds.end(), [](const QString& k) { return !k.isEmpty(); }));
+        StartFixture::writeRegister(items);
     }
 };
 
@@ -63,6 +67,51 @@ TEST_F(LabelStart, TheMenuEntryAndTheListButtonReachTheLabelWindows) {
     gui::click(list->B_LABEL);
     EXPECT_FALSE(platform::FormInstance<LABEL_PRT>::exists());
     EXPECT_EQ(clip::text(), QStringLiteral(" R6-2-1\t顕微鏡\t1理科\r\n R6-3-1\t上皿てんびん\t1理科\r\n"));
+    EXPECT_TRUE(msg.done());
+}
+
+// After a real start: labels with lines of both levels, the first level
+// renamed in 環境設定, labels again; and again after the next start.
+TEST_F(LabelStart, ARenamedLevelKeepsItsLabelLinesFromOneStartToTheNext) {
+    writeRegister({QStringLiteral("教科"), QStringLiteral("備品区分 教科 備品番号"), QStringLiteral("分類")}, 1);
+    prn::Recorder* rec = prn::useRecorderForTests();
+    ASSERT_TRUE(start());
+    // Item R6-1-1: subject 1 理科, classification A1 計測.
+    const QStringList lines = {QStringLiteral("1理科"), QStringLiteral("教材 1理科 R6-1-1"), QStringLiteral("A1 計測")};
+    auto printLabels = [&] {
+        gui::click(w->B_ALL);
+        A_ZEMLO_LIST* list = platform::FormInstance<A_ZEMLO_LIST>::peek();
+        EXPECT_NE(list, nullptr);
+        const size_t before = rec->documents.size();
+        if (!list) return QStringList();
+        gui::whenShown<LABEL_PRT>([](LABEL_PRT* d) { gui::click(d->B_PRT); });
+        gui::click(list->B_LABEL);
+        if (rec->documents.size() != before + 1) return QStringList();
+        return rec->last().pages.at(0).texts();
+    };
+    EXPECT_EQ(printLabels(), lines);
+
+    gui::whenShown<USER_SET>([](USER_SET* s) {
+        gui::type(s->NAMEK[0], QStringLiteral("教科・領域等"));
+        gui::click(s, "OK");
+    });
+    w->MENU_SET->trigger();
+    ASSERT_EQ(KUBUN_LEVEL_NAME[0], QStringLiteral("教科・領域等"));
+    EXPECT_EQ(printLabels(), lines);
+    gui::whenShown<LABEL_SET>([](LABEL_SET* s) {
+        EXPECT_EQ(s->L_P_DATA[0]->currentText(), QStringLiteral("教科・領域等"));
+        EXPECT_EQ(s->L_P_DATA[1]->currentText(), QStringLiteral("備品区分 教科・領域等 備品番号"));
+        EXPECT_EQ(s->L_P_DATA[2]->currentText(), QStringLiteral("分類"));
+        gui::click(s->B_ESC);
+    });
+    w->MENU_LABEL_SET->trigger();
+
+    w->close();  // 終了, then the next start
+    ASSERT_TRUE(w->ended());
+    ASSERT_TRUE(restart());
+    ASSERT_EQ(prn::recorder(), rec);
+    EXPECT_EQ(KUBUN_LEVEL_NAME[0], QStringLiteral("教科・領域等"));
+    EXPECT_EQ(printLabels(), lines);
     EXPECT_TRUE(msg.done());
 }
 

@@ -100,9 +100,39 @@ TEST_F(LabelText, ALevelNameEqualToAFixedKindFollowsTheOrderOfComparison) {
     EXPECT_EQ(LABEL_LINE_OF(QStringLiteral("品名"), {}, r, LabelUse::Print).text, QStringLiteral("3理科"));
     // ...and the copy adds every kind that matches.
     EXPECT_EQ(LABEL_LINE_OF(QStringLiteral("品名"), {}, r, LabelUse::Copy).text, QStringLiteral("3理科電流計"));
-    // A changed level name leaves the old compound kind without a match.
-    EXPECT_EQ(LABEL_LINE_OF(QStringLiteral("備品区分 分類･教科"), {}, r, LabelUse::Print).text, QString());
+    // A compound kind written under the old name still shows category and subject.
+    EXPECT_EQ(LABEL_LINE_OF(QStringLiteral("備品区分 分類･教科"), {}, r, LabelUse::Print).text, QStringLiteral("教材 3理科"));
     EXPECT_EQ(LABEL_KIND_CHOICES()[4], QStringLiteral("備品区分 品名"));
+}
+
+// A layout written before the level names were changed (here, or by another
+// copy of the program that left its label kinds as they were): each level
+// line shows its level under the names of today, in the print, the preview
+// and the copy alike; a text that names no kind gives an empty line.
+TEST_F(LabelText, LevelLinesWrittenUnderOtherNamesShowTheirLevel) {
+    KUBUN_LEVEL_NAME = {QStringLiteral("教科・領域等"), QStringLiteral("区分")};
+    struct Case {
+        const char16_t* kind;
+        const char16_t* print;  // the preview shows the same
+        const char16_t* copy;
+    };
+    const Case cases[] = {
+        {u"備品区分 分類･教科", u"教材 3理科", u"教材 3理科"},
+        {u"備品区分 国語 備品番号", u"教材 3理科 H12-5-1", u"教材 3理科  H12-5-1"},
+        {u"分類･教科", u"3理科", u"3理科"},        // the names of a new installation
+        {u"区分･分類", u"K01 計測器", u"K01 計測器"},
+        {u"備品区分 教科・領域等", u"教材 3理科", u"教材 3理科"},  // today's names
+        {u"区分", u"K01 計測器", u"K01 計測器"},
+        {u"教科", u"", u""},       // a former name no choice is written as
+        {u"備品区分 ", u"", u""},  // a category kind without its level
+    };
+    for (const Case& c : cases) {
+        const QString kind = QString::fromUtf16(c.kind);
+        SCOPED_TRACE(kind.toStdString());
+        EXPECT_EQ(LABEL_LINE_OF(kind, {}, r, LabelUse::Print).text, QString::fromUtf16(c.print));
+        EXPECT_EQ(LABEL_LINE_OF(kind, {}, r, LabelUse::Preview).text, QString::fromUtf16(c.print));
+        EXPECT_EQ(LABEL_LINE_OF(kind, {}, r, LabelUse::Copy).text, QString::fromUtf16(c.copy));
+    }
 }
 
 }  // namespace
