@@ -1,6 +1,7 @@
 #pragma once
 #include <QPointer>
 #include <QTimer>
+#include <array>
 #include <functional>
 
 // The fixture of the tests that start the whole program as main() does: a
@@ -96,7 +97,7 @@ protected:
         buildLongTextRegister(30, 12);
         addLongExpenseType();
         SCHOOL_CODE = 1234;
-        KUBUN_LEVEL_NAME = {QStringLiteral("教科"), QStringLiteral("分類")};
+        KUBUN_LEVEL_NAME = levels;
         LOADED = {true, true, true, true};
         ASSERT_EQ(ENV_SAVE(), 1);
         ASSERT_EQ(KUBUN_SAVE(), 1);
@@ -159,4 +160,6 @@ protected:
         return shown;
     }
     MAIN_F* w = nullptr;
+    // The level names (区分名１, 区分名２) of the long-text register's settings.
+    std::array<QString, 2> levels = {QStringLiteral("教科"), QStringLiteral("分類")};
 };
