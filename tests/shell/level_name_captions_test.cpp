@@ -117,17 +117,8 @@ struct Param {
 };
 [[maybe_unused]] void PrintTo(const Param& p, std::ostream* os) { *os << p.c.window << " " << p.length; }
 
-class LevelNameCaptions : public StartFixture, public ::testing::WithParamInterface<Param> {
+class LevelNameCaptions : public DrawnTextsFixture, public ::testing::WithParamInterface<Param> {
 protected:
-    void SetUp() override {
-        StartFixture::SetUp();
-        Pane::setRecordTextsForTests(true);
-    }
-    void TearDown() override {
-        Pane::setRecordTextsForTests(false);
-        StartFixture::TearDown();
-    }
-
     // The captions of the window that show a level name, and what is wrong
     // with them.
     void check(Form* f) {

@@ -8,6 +8,7 @@
 // register written to disk with its settings file, then the main window
 // loaded, shown and activated.
 #include "platform/forms.h"
+#include "platform/pane.h"
 #include "settings/settings_window.h"
 #include "shell/main_window.h"
 #include "shell_fixture.h"
@@ -162,4 +163,18 @@ protected:
     MAIN_F* w = nullptr;
     // The level names (区分名１, 区分名２) of the long-text register's settings.
     std::array<QString, 2> levels = {QStringLiteral("教科"), QStringLiteral("分類")};
+};
+
+// The start fixture of tests that read what the windows draw: every pane
+// records its texts from its making on.
+class DrawnTextsFixture : public StartFixture {
+protected:
+    void SetUp() override {
+        StartFixture::SetUp();
+        Pane::setRecordTextsForTests(true);
+    }
+    void TearDown() override {
+        Pane::setRecordTextsForTests(false);
+        StartFixture::TearDown();
+    }
 };
