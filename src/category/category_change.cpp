@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QSignalBlocker>
 #include <cmath>
+#include <initializer_list>
 
 #include "category/key_boxes.h"
 #include "category/key_convert.h"
@@ -199,12 +200,8 @@ void KUBUN_CHGF::Form_Load() {
     KCHG_READ();
     if (P_ZEMLO_COUNT == 0) P_ZEMLO_READ();
 
-    OPT_K[0]->setText(KUBUN_LEVEL_NAME[0]);
-    Label4->setCaption(KUBUN_LEVEL_NAME[0]);
-    Label10->setCaption(KUBUN_LEVEL_NAME[0]);
-    OPT_K[1]->setText(KUBUN_LEVEL_NAME[1]);
-    Label7->setCaption(KUBUN_LEVEL_NAME[1]);
-    Label11->setCaption(KUBUN_LEVEL_NAME[1]);
+    for (QWidget* c : std::initializer_list<QWidget*>{OPT_K[0], Label4, Label10}) ctl::showName(c, KUBUN_LEVEL_NAME[0]);
+    for (QWidget* c : std::initializer_list<QWidget*>{OPT_K[1], Label7, Label11}) ctl::showName(c, KUBUN_LEVEL_NAME[1]);
     {
         QSignalBlocker block(OPT_K[2]);
         OPT_K[2]->setChecked(true);

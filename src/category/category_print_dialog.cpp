@@ -91,8 +91,8 @@ void KUBUN_PRT::Form_Load() {
     const QStringList names = KUBUN_LIST_NAMES();
     KUBUN->addItems(names);
     KUBUN_L->addItems(names);
-    Label2->setCaption(KUBUN_LEVEL_NAME[0]);
-    Label3->setCaption(KUBUN_LEVEL_NAME[0] + QStringLiteral("が未選択の時は、備品区分に該当する全データが連続印刷されます。"));
+    ctl::showName(Label2, KUBUN_LEVEL_NAME[0]);
+    ctl::showName(Label3, KUBUN_LEVEL_NAME[0], QStringLiteral("%1が未選択の時は、備品区分に該当する全データが連続印刷されます。"));
     KUBUN->setCurrentIndex(-1);
     KUBUN->setListIndex(0);
 }

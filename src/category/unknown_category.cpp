@@ -173,9 +173,9 @@ void KUBUN_CHGF2::Form_Load() {
     setWindowIcon(platform::programIcon());
     FORM_POS_READ(this);
     setFixedHeight(twipsToPx(kOpenHeight));
-    Label4->setCaption(KUBUN_LEVEL_NAME[0]);
-    Label7->setCaption(KUBUN_LEVEL_NAME[1]);
-    OPT_K[1]->setText(KUBUN_LEVEL_NAME[1]);
+    ctl::showName(Label4, KUBUN_LEVEL_NAME[0]);
+    ctl::showName(Label7, KUBUN_LEVEL_NAME[1]);
+    ctl::showName(OPT_K[1], KUBUN_LEVEL_NAME[1]);
     {
         QSignalBlocker block(OPT_K[2]);
         OPT_K[2]->setChecked(true);

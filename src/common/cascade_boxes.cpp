@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <cmath>
 
+#include "platform/controls.h"
 #include "platform/twips.h"
 
 void BOX_ITEMS_SET(QComboBox* box, const QStringList& items) {
@@ -47,7 +48,7 @@ void ListCascade::level(int n) {
     if (onLevel) onLevel(n);
 }
 
-void ListCascade::fill(QLabel* kyoukaCaption, QLabel* bunruiCaption) {
+void ListCascade::fill(QLabel* kyoukaCaption, QLabel* bunruiCaption, int kyoukaFreeTo) {
     QStringList names{QString()};
     names += KUBUN_LIST_NAMES();
     BOX_ITEMS_SET(b_.KUBUN, names);
@@ -59,8 +60,8 @@ void ListCascade::fill(QLabel* kyoukaCaption, QLabel* bunruiCaption) {
     }
     if (b_.BUNRUI) b_.BUNRUI->clear();
     static_cast<CASCADE_STATE&>(*this) = {};
-    kyoukaCaption->setText(KUBUN_LEVEL_NAME[0]);
-    if (bunruiCaption) bunruiCaption->setText(KUBUN_LEVEL_NAME[1]);
+    ctl::showName(kyoukaCaption, KUBUN_LEVEL_NAME[0], QStringLiteral("%1"), kyoukaFreeTo);
+    if (bunruiCaption) ctl::showName(bunruiCaption, KUBUN_LEVEL_NAME[1]);
 }
 
 void ListCascade::emptyName() {

@@ -62,8 +62,10 @@ public:
     // The lists as the window opens: the category list an empty entry and
     // then the category names, nothing chosen; the levels below it empty.
     // The captions of the subject and the classification box take the
-    // names of the two category levels.
-    void fill(QLabel* kyoukaCaption, QLabel* bunruiCaption = nullptr);
+    // names of the two category levels, fitted as a long name is
+    // (ctl::showName; the subject's caption may take the free room up to x
+    // `kyoukaFreeTo` twips).
+    void fill(QLabel* kyoukaCaption, QLabel* bunruiCaption = nullptr, int kyoukaFreeTo = 0);
 
     // Handlers of the choices.
     void KUBUN_Click();

@@ -256,7 +256,24 @@ void ListGrid::head() {
         const QString& cap = captions_[k - 1];
         const QString& m = measure_[k].isNull() ? cap : measure_[k];
         const double start = COLS[k - 1], width = COLS[k] - COLS[k - 1];
-        D_LIST->text(std::max(start + kTextInset, start + (width - D_LIST->textWidth(m)) / 2), kTextTop, cap);
+        // A caption that would run to the column's rule (a long level name)
+        // is fitted as a cell's name is, with the inset clear at both sides,
+        // and only what 6 points do not hold is cut and marked.
+        const double w = D_LIST->textWidth(cap);
+        if (w < width - kTextInset) {
+            // Centred by its measure, but never on into the rule.
+            const double centred = std::min(start + (width - D_LIST->textWidth(m)) / 2, COLS[k] - kTextInset - w);
+            D_LIST->text(std::max(start + kTextInset, centred), kTextTop, cap);
+            continue;
+        }
+        const double room = width - 2 * kTextInset;
+        const double size = fitSize(cap, room);
+        const QString shown = D_LIST->textWidthAtSize(cap, size) < room
+                                  ? cap
+                                  : text::cutWithMark(cap, [&](const QString& cut) {
+                                        return D_LIST->textWidthAtSize(cut, size) < room;
+                                    });
+        D_LIST->textAtSize(start + kTextInset, kTextTop, shown, size);
     }
     if (headExtra) headExtra();
 }

@@ -100,8 +100,11 @@ public:
     // Header band, selected-row fills of the page, rules and captions, drawn
     // onto the panes as they are. Gives D_LIST the column stops of COLS that
     // its texts are cut at; a window that rules a column more (headExtra)
-    // adds its stop to the pane there. A caption wider than its column
-    // starts at the column's text inset instead of being centred.
+    // adds its stop to the pane there. A caption is centred (by its measure)
+    // but never runs into its column's rule: one too wide to be centred
+    // starts at the column's text inset, and one that would reach the rule
+    // there (a long level name) is lowered down to 6 points as a cell's text
+    // is and only then cut after a whole character and marked with "…".
     void head();
     // Clears and draws the page that starts at SCB_V's value, an entry every
     // ENTRY_LINES lines while its first line is on the pane; with no listed

@@ -152,7 +152,8 @@ void KEEP_ROOM::Form_Load() {
     KEEP_PICK_NO = 0;
     breakdown = KEEP_BREAKDOWN{};
 
-    cascade.fill(Label4);
+    // A long level name may run on over the free room before 閉じる.
+    cascade.fill(Label4, nullptr, platform::pxToTwips(B_ESC->x()) - 120);
     KEEP_INDEX_BUILD();
     KEEP_PAGE_COUNT();
 

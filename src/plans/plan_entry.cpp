@@ -175,8 +175,8 @@ void P_ZEMLO_IN::Form_Load() {
     P_IN_CATALOG_SET();
     P_ZEMLO_REC_DISP();
     BT_COUNT = P_ZEMLO_COUNT;
-    ZL08->setText(KUBUN_LEVEL_NAME[0]);
-    ZL09->setText(KUBUN_LEVEL_NAME[1]);
+    ctl::showName(ZL08, KUBUN_LEVEL_NAME[0]);
+    ctl::showName(ZL09, KUBUN_LEVEL_NAME[1]);
     P_IN_ADD_ENABLE();
     BY_Y->setFocus();
 }

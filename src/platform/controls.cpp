@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QStyleOption>
 #include <QWindow>
 #include <algorithm>
 
@@ -346,16 +347,21 @@ void plainCombo(QComboBox* box) {
 }
 
 // ------------------------------------------------------------------ figures
-double fittedPointSize(const QFont& font, const QString& text, int width, double minPoints) {
+double fittedPointSize(const QFont& font, const std::function<bool(const QFont&)>& fits, double minPoints) {
     double size = font.pointSizeF() > 0 ? font.pointSizeF() : QFontInfo(font).pointSizeF();
-    if (text.isEmpty()) return size;
     QFont f = font;
     for (;;) {
         f.setPointSizeF(size);
-        if (QFontMetrics(f).horizontalAdvance(text) <= width) return size;
+        if (fits(f)) return size;
         if (size - 0.25 < minPoints - 1e-9) return size;
         size -= 0.25;
     }
+}
+
+double fittedPointSize(const QFont& font, const QString& text, int width, double minPoints) {
+    if (text.isEmpty()) return font.pointSizeF() > 0 ? font.pointSizeF() : QFontInfo(font).pointSizeF();
+    return fittedPointSize(
+        font, [&](const QFont& f) { return QFontMetrics(f).horizontalAdvance(text) <= width; }, minPoints);
 }
 
 FigureLabel::FigureLabel(QWidget* parent, const QString& name) : Label(QString(), parent, name) {}
@@ -441,6 +447,104 @@ void fitFigures(QLineEdit* box) {
     if (!box || box->property("zemloFitFigures").toBool()) return;
     box->setProperty("zemloFitFigures", true);
     new FigureFitter(box);
+}
+
+// ------------------------------------------------------------------ names
+namespace {
+// Keeps a caption's name fitted (showName): the name, the caption around it,
+// the control's own font and width, and the free room the window gives it.
+class NameFitter : public QObject {
+public:
+    explicit NameFitter(QWidget* caption)
+        : QObject(caption), w_(caption), font_(caption->font()), width_(caption->width()) {
+        caption->installEventFilter(this);
+    }
+    static NameFitter* of(QWidget* caption) {
+        for (QObject* c : caption->children())
+            if (auto* f = dynamic_cast<NameFitter*>(c)) return f;
+        return new NameFitter(caption);
+    }
+    void show(const QString& name, const QString& text, int freeTo) {
+        name_ = name;
+        text_ = text;
+        freeTo_ = freeTo;
+        fit();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        // A size the window gives the caption is its own width from now on
+        // (a hidden control hears of a size change only when it shows).
+        if (e->type() == QEvent::Resize && !fitting_ && w_->width() != set_) {
+            width_ = w_->width();
+            fit();
+        }
+        return false;
+    }
+
+private:
+    QString caption(const QString& name) const { return QString(text_).replace(QLatin1String("%1"), name); }
+    // The room the control gives its text at a width of `width` pixels.
+    int room(int width) const {
+        if (auto* l = qobject_cast<QLabel*>(w_)) {
+            int indent = l->indent();
+            if (indent < 0) indent = l->frameWidth() > 0 ? QFontMetrics(font_).horizontalAdvance(QLatin1Char('x')) / 2 : 0;
+            return width - (l->width() - l->contentsRect().width()) - 2 * l->margin() - indent;
+        }
+        if (auto* b = qobject_cast<QAbstractButton*>(w_)) {
+            QStyleOption opt;
+            opt.initFrom(b);
+            const auto element = qobject_cast<QCheckBox*>(b) ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents;
+            return width - (b->width() - b->style()->subElementRect(element, &opt, b).width());
+        }
+        return width;
+    }
+    bool fits(const QFont& f, const QString& text, int width) const {
+        auto* l = qobject_cast<QLabel*>(w_);
+        if (l && l->wordWrap()) {
+            // The lines as the label itself breaks them.
+            l->setFont(f);
+            l->setText(text);
+            return l->heightForWidth(width) <= l->height();
+        }
+        return QFontMetrics(f).horizontalAdvance(text) <= room(width);
+    }
+    void fit() {
+        fitting_ = true;
+        const QString whole = caption(name_);
+        int width = width_;
+        QFont f = font_;
+        QString shown = whole;
+        if (!fits(f, whole, width)) {
+            // The free room on the right, as much of it as the caption needs.
+            const int free = freeTo_ > 0 ? platform::twipsToPx(freeTo_) - w_->x() : 0;
+            while (width < free && !fits(f, whole, width)) ++width;
+            f.setPointSizeF(fittedPointSize(font_, [&](const QFont& g) { return fits(g, whole, width); }, kNameLowest));
+            if (!fits(f, whole, width))
+                shown = caption(text::cutWithMark(name_, [&](const QString& cut) { return fits(f, caption(cut), width); }));
+        }
+        set_ = width;
+        if (w_->width() != width) w_->resize(width, w_->height());
+        if (w_->font() != f) w_->setFont(f);
+        if (auto* l = qobject_cast<QLabel*>(w_)) l->setText(shown);
+        if (auto* b = qobject_cast<QAbstractButton*>(w_)) b->setText(shown);
+        const bool fitted = shown != whole || f.pointSizeF() < font_.pointSizeF();
+        w_->setToolTip(fitted ? whole : QString());
+        fitting_ = false;
+    }
+
+    QWidget* w_;
+    QFont font_;
+    int width_;
+    int set_ = -1;  // the width the fitting gave the control
+    QString name_, text_;
+    int freeTo_ = 0;
+    bool fitting_ = false;
+};
+}  // namespace
+
+void showName(QWidget* caption, const QString& name, const QString& text, int freeTo) {
+    if (caption) NameFitter::of(caption)->show(name, text, freeTo);
 }
 
 // ------------------------------------------------------------------ TextBox

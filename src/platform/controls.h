@@ -85,6 +85,29 @@ inline constexpr const char* kPlainProperty = "zemloPlainCombo";
 // font's own size, else lowered in steps of 0.25 point down to `minPoints`
 // (where it is taken even when still too wide).
 double fittedPointSize(const QFont& font, const QString& text, int width, double minPoints = 6.0);
+// The same for any room: the first size, from the font's own down in steps
+// of 0.25 point to `minPoints`, at which `fits` takes the font.
+double fittedPointSize(const QFont& font, const std::function<bool(const QFont&)>& fits, double minPoints = 6.0);
+
+// The smallest size a name of the clerk's words goes down to on the screen
+// before it is cut: the smallest size of the windows' texts (the lists'
+// cells and totals tables go down to it too).
+inline constexpr double kNameLowest = 6.0;
+
+// Shows a name the clerk chooses (a level name of 環境設定) in a caption: a
+// label, an option button or a check box. The caption is `text` with the
+// name where "%1" stands (the name alone by default). Where the caption does
+// not fit the control at its own size, it is fitted as the windows fit a
+// long name:
+//  - a caption that the window gives free room to on its right takes that
+//    room first, up to x `freeTo` twips of its parent (0: none);
+//  - then its font goes down, by fittedPointSize, to kNameLowest points;
+//  - only then the name is cut after a whole character and marked with "…"
+//    (text::cutWithMark), the rest of the caption kept whole.
+// A word-wrapped label fits when its lines fit its height. While the name
+// shows smaller or cut, the whole caption is the control's tool tip. The
+// caption is fitted again when the window changes the control's size.
+void showName(QWidget* caption, const QString& name, const QString& text = QStringLiteral("%1"), int freeTo = 0);
 
 // Makes a one-line box that holds a figure lower its font while a typed or
 // shown figure would not fit, and return to its own font when it fits again.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <QByteArray>
+#include <QTextBoundaryFinder>
+#include <vector>
 #include <cmath>
 #include <limits>
 
@@ -311,5 +313,26 @@ QString withoutControls(const QString& s) {
 QString rset(const QString& s, int width) { return s.rightJustified(width, QLatin1Char(' ')); }
 
 QString countText(qint64 v) { return v == 0 ? QString() : QString::number(v); }
+
+QString cutWithMark(const QString& s, const std::function<bool(const QString&)>& fits) {
+    // The places after each whole character, in order.
+    std::vector<qsizetype> ends;
+    QTextBoundaryFinder chars(QTextBoundaryFinder::Grapheme, s);
+    for (qsizetype at = chars.toNextBoundary(); at > 0; at = chars.toNextBoundary()) ends.push_back(at);
+    // The longest beginning that fits: a wider one never fits where a
+    // narrower one does not.
+    size_t lo = 0, hi = ends.size();  // ends[0, lo) fit; ends[hi, ...) do not
+    while (lo < hi) {
+        const size_t mid = (lo + hi) / 2;
+        if (fits(s.left(ends[mid]) + kCutMark))
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    // Blanks before the mark are left off.
+    QString kept = lo == 0 ? QString() : s.left(ends[lo - 1]);
+    while (!kept.isEmpty() && kept.back().isSpace()) kept.chop(1);
+    return kept + kCutMark;
+}
 
 }  // namespace text

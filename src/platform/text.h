@@ -2,6 +2,7 @@
 // uses them, and the number a text box holds.
 #pragma once
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace text {
@@ -95,5 +96,15 @@ QString measureText(float v, int decimals);
 
 // Nearest whole number, halves to even (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
 qint64 roundHalfEven(double v);
+
+// The mark that ends a text cut short on the screen: "…".
+inline const QString kCutMark = QStringLiteral("\u2026");
+// A text too long for its room, cut after a whole character (a pair outside
+// the basic plane, or a character with its marks, is never split) and
+// marked: the longest beginning of `s` that `fits` takes with the mark after
+// it, followed by the mark (blanks before the mark left off); the mark alone
+// when not even one character fits. `fits` says whether a cut text has the room (the wider a beginning,
+// the less it fits).
+QString cutWithMark(const QString& s, const std::function<bool(const QString&)>& fits);
 
 }  // namespace text

@@ -231,8 +231,8 @@ void A_ZEMLO_CHG::Form_Load() {
     showRow(row);
     BT_COUNT->setText(QString::number(INDEX_COUNT));
     FUNC_D->setEnabled(false);
-    if (!KUBUN_LEVEL_NAME[0].isEmpty()) KYOUKA_L->setText(KUBUN_LEVEL_NAME[0]);
-    if (!KUBUN_LEVEL_NAME[1].isEmpty()) BUNRUI_L->setText(KUBUN_LEVEL_NAME[1]);
+    if (!KUBUN_LEVEL_NAME[0].isEmpty()) ctl::showName(KYOUKA_L, KUBUN_LEVEL_NAME[0]);
+    if (!KUBUN_LEVEL_NAME[1].isEmpty()) ctl::showName(BUNRUI_L, KUBUN_LEVEL_NAME[1]);
 }
 
 void A_ZEMLO_CHG::showRow(qint32 row) {

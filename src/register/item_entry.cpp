@@ -200,8 +200,8 @@ void A_ZEMLO_IN::Form_Load() {
 
     vars.IN_DIRTY = 0;
     B_ADD->setEnabled(false);
-    KYOUKA_L->setText(KUBUN_LEVEL_NAME[0]);
-    BUNRUI_L->setText(KUBUN_LEVEL_NAME[1]);
+    ctl::showName(KYOUKA_L, KUBUN_LEVEL_NAME[0]);
+    ctl::showName(BUNRUI_L, KUBUN_LEVEL_NAME[1]);
 }
 
 void A_ZEMLO_IN::applyFiscalDefault() {

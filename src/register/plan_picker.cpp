@@ -25,7 +25,9 @@ A_ZEMLO_PIN::A_ZEMLO_PIN() : platform::Form(QStringLiteral("A_ZEMLO_PIN")) {
     KUBUN = new QComboBox(this);
     KUBUN->setObjectName(QStringLiteral("KUBUN"));
     place(KUBUN, 1080, 120, 1600, 300);
-    KYOUKA_L = caption(this, QString(), 2880, 150, 1100);
+    // The subject caption has the whole room between the two boxes, for a
+    // long level name.
+    KYOUKA_L = caption(this, QString(), 2730, 150, 1215);
     KYOUKA = new QComboBox(this);
     KYOUKA->setObjectName(QStringLiteral("KYOUKA"));
     place(KYOUKA, 3960, 120, 2800, 300);
@@ -62,7 +64,7 @@ void A_ZEMLO_PIN::Form_Load() {
     P_NO->clear();
     PIN_KYOUKA_SET();
     PIN_PLAN_LIST();
-    KYOUKA_L->setText(KUBUN_LEVEL_NAME[0]);
+    ctl::showName(KYOUKA_L, KUBUN_LEVEL_NAME[0]);
 }
 
 void A_ZEMLO_PIN::PIN_KYOUKA_SET() {

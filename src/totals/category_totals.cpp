@@ -156,7 +156,12 @@ TOTAL_FA::TOTAL_FA() : platform::Form(QStringLiteral("TOTAL_FA")) {
 void TOTAL_FA::Form_Load() {
     setWindowIcon(platform::programIcon());
     FORM_POS_READ(this);
-    setCaption(KUBUN_LEVEL_NAME[0] + QStringLiteral(" 集計"));
+    // A level name too long for the title bar is cut there and marked; " 集計"
+    // stays whole.
+    const QString tail = QStringLiteral(" 集計");
+    const auto fits = [this, &tail](const QString& name) { return platform::titleWidthPx(name + tail) <= width(); };
+    const QString& level = KUBUN_LEVEL_NAME[0];
+    setCaption((fits(level) ? level : text::cutWithMark(level, fits)) + tail);
     CHK_2->setText(CITY_MODE ? QStringLiteral("管理以外") : QStringLiteral("教材"));
     TOTAL_FA_ROW_MAKE();
     TOTAL_FA_HEAD();
@@ -238,7 +243,7 @@ void TOTAL_FA::TOTAL_FA_HEAD() {
     TOTAL_PANE_SET_WIDTH(p, 9580);
     p->cls();
     TOTAL_PANE_COLUMNS(p, kNameW, kColW, 5);
-    PANE_TEXT_CENTER(p, 0, kNameW, 20, KUBUN_LEVEL_NAME[0]);
+    PANE_NAME_CENTER(p, 0, kNameW, 20, KUBUN_LEVEL_NAME[0]);
     const double h = p->twipsHeight();
     for (int i = 0; i < 5; ++i) {
         const double x = kNameW + kColW * i;

@@ -129,7 +129,8 @@ void TOTAL_F::Form_Load() {
     KUBUN->AddItem(QString());
     for (const QString& k : KUBUN_NAMES)
         if (!k.isEmpty()) KUBUN->AddItem(k);
-    Label4->setCaption(KUBUN_LEVEL_NAME[0]);
+    // A long level name may run on over the free room before 印刷.
+    ctl::showName(Label4, KUBUN_LEVEL_NAME[0], QStringLiteral("%1"), platform::pxToTwips(B_PRT->x()) - 120);
     TOTAL_F_HEAD();
     ACTIVATED = 0;
 }

@@ -11,6 +11,7 @@
 #include "platform/forms.h"
 #include "platform/pane.h"
 #include "platform/printer.h"
+#include "platform/text.h"
 #include "platform/ui.h"
 #include "common/print_cells.h"
 #include "common/printer_setup.h"
@@ -169,6 +170,18 @@ void PANE_TEXT_FIT(Pane* pane, double x, double y, const QString& text, double r
 void PANE_TEXT_CENTER(Pane* pane, double left, double right, double y, const QString& text, double room) {
     paneFitted(pane, y, text, room, false,
                [&](double width) { return std::max(left + kCentredInset, left + (right - left - width) / 2); });
+}
+
+void PANE_NAME_CENTER(Pane* pane, double left, double right, double y, const QString& name) {
+    const double room = right - left - 2 * kCentredInset;
+    if (pane->textWidthAtSize(name, kLowestSize) < room) {
+        PANE_TEXT_CENTER(pane, left, right, y, name, room);
+        return;
+    }
+    const QString cut =
+        text::cutWithMark(name, [&](const QString& c) { return pane->textWidthAtSize(c, kLowestSize) < room; });
+    const double lower = pane->textHeight() * (1 - kLowestSize / pane->fontSize()) / 2;
+    pane->textAtSize(left + kCentredInset, y + lower, cut, kLowestSize);
 }
 
 namespace {

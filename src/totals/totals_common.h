@@ -127,6 +127,11 @@ void PANE_TEXT_RIGHT(Pane* pane, double right, double y, const QString& text, do
 void PANE_TEXT_CENTER(Pane* pane, double left, double right, double y, const QString& text, double room = 0);
 // A text on a pane at (x, y), shrunk when it is wider than `room` (twips).
 void PANE_TEXT_FIT(Pane* pane, double x, double y, const QString& text, double room);
+// A name the clerk chooses (a level name) centred between `left` and `right`
+// with the white of a centred text clear at both sides: shrunk down to 6
+// points as PANE_TEXT_CENTER shrinks a text, and where 6 points do not hold
+// it, cut after a whole character and marked with "…".
+void PANE_NAME_CENTER(Pane* pane, double left, double right, double y, const QString& name);
 
 // The mouse wheel over a pane of rows moves its scroll bar, three rows a
 // notch, while the bar shows.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QScrollBar>
+#include <optional>
 #include <QWidget>
 
 #include "support/gui.h"
@@ -8,6 +9,7 @@
 
 #include "platform/forms.h"
 #include "common/list_grid.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -194,13 +196,16 @@ TEST_F(ListGridTest, EveryTextStaysInItsColumnAndFiguresShrinkWhole) {
     const Pane::DrawnText total = drawn(22100, 23000);
     EXPECT_EQ(total.text, amount);
     EXPECT_NEAR(total.x + grid->D_LIST->textWidthAtSize(amount, total.points), 22970, 0.01);
-    // A caption wider than its column starts inside it and is cut there.
+    // A caption wider than its column starts inside it, at 6 points, and is
+    // cut with a mark before the column's rule.
     bool caption = false;
     for (const auto& t : grid->D_LIST->drawnTexts())
         if (t.y == ListGrid::kTextTop && t.text.startsWith(QStringLiteral("第二"))) {
             caption = true;
             EXPECT_DOUBLE_EQ(t.x, 930);
-            EXPECT_FALSE(t.lost.isEmpty());
+            EXPECT_DOUBLE_EQ(t.points, 6.0);
+            EXPECT_TRUE(t.text.endsWith(text::kCutMark));
+            EXPECT_TRUE(t.lost.isEmpty());
         }
     EXPECT_TRUE(caption);
     EXPECT_TRUE(pane_check::faults(grid->D_LIST).isEmpty()) << pane_check::faults(grid->D_LIST).join(u'\n').toStdString();
@@ -328,6 +333,75 @@ TEST_F(ListGridTest, FixedLayoutWithTwoLinesAnEntry) {
     EXPECT_NE(grid->D_NO->pixelAt(200, 500), black);
     EXPECT_NE(grid->D_LIST->pixelAt(1000, 500), black);
     EXPECT_EQ(grid->D_LIST->pixelAt(3000, 500), black);
+}
+
+// Two level names as the item list's columns 7 and 8 head them, the second
+// centred by the width of the first, and how the second shows.
+struct HeadCase {
+    const char* what;
+    int first, second;  // lengths of the names
+    enum { Centred, BeforeRule, Smaller, Cut } shown;
+};
+
+const HeadCase kHeads[] = {
+    {"designed", 5, 5, HeadCase::Centred},
+    // Centred by a short first name it would run over its rule.
+    {"short first", 2, 10, HeadCase::BeforeRule},
+    {"twelve", 12, 12, HeadCase::Smaller},
+    {"twenty", 20, 20, HeadCase::Cut},
+    {"sixty", 60, 60, HeadCase::Cut},
+};
+
+TEST_F(ListGridTest, LevelNameHeadsStayInTheirColumnsShrunkOrCutWithAMark) {
+    const QString name = QStringLiteral(
+        "科目区分と教科の名称（学習指導要領準拠）北日本市教育委員会の定める備品台帳様式に基づく区分で、市内各校に共通の名称とする");
+    const double start = 7500, stop = 9500, inset = 30;
+    layout(15000, 10);
+    for (const HeadCase& c : kHeads) {
+        SCOPED_TRACE(c.what);
+        const QString first = name.left(c.first), second = QStringLiteral("系統") + name.mid(2, c.second - 2);
+        QStringList caps;
+        for (int k = 1; k <= 19; ++k) caps << QStringLiteral("列%1").arg(k);
+        caps[6] = first;
+        caps[7] = second;
+        grid->setCaptions(caps);
+        grid->setCaptionMeasure(8, first);
+        grid->clear();
+        grid->head();
+        const Pane* pane = grid->D_LIST;
+        std::optional<Pane::DrawnText> head;
+        for (const auto& t : pane->drawnTexts())
+            if (t.y >= ListGrid::kTextTop && t.x >= start && t.x < stop) head = t;
+        ASSERT_TRUE(head);
+        EXPECT_TRUE(head->lost.isEmpty());
+        EXPECT_LE(head->x + pane->textWidthAtSize(head->text, head->points), stop - inset + 1e-6);
+        switch (c.shown) {
+            case HeadCase::Centred:
+                EXPECT_EQ(head->text, second);
+                EXPECT_DOUBLE_EQ(head->x, start + (stop - start - pane->textWidth(first)) / 2);
+                break;
+            case HeadCase::BeforeRule:
+                EXPECT_EQ(head->text, second);
+                EXPECT_DOUBLE_EQ(head->points, 9.0);
+                EXPECT_DOUBLE_EQ(head->x, stop - inset - pane->textWidth(second));
+                break;
+            case HeadCase::Smaller:
+                EXPECT_EQ(head->text, second);
+                EXPECT_LT(head->points, 9.0);
+                EXPECT_GE(head->points, 6.0);
+                EXPECT_DOUBLE_EQ(head->x, start + inset);
+                break;
+            case HeadCase::Cut:
+                EXPECT_DOUBLE_EQ(head->points, 6.0);
+                ASSERT_TRUE(head->text.endsWith(text::kCutMark));
+                EXPECT_TRUE(second.startsWith(head->text.chopped(1)));
+                // The last whole character that fits is kept.
+                EXPECT_GE(pane->textWidthAtSize(second.left(head->text.size()) + text::kCutMark, 6.0),
+                          stop - start - 2 * inset);
+                break;
+        }
+        EXPECT_TRUE(pane_check::faults(pane).isEmpty()) << pane_check::faults(pane).join(u'\n').toStdString();
+    }
 }
 
 }  // namespace

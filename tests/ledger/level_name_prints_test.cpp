@@ -8,7 +8,6 @@
 #include <functional>
 #include <ostream>
 
-#include "category/category_print_dialog.h"
 #include "common/print_cells.h"
 #include "common/printer_setup.h"
 #include "ledger/item_totals_prints.h"
@@ -22,6 +21,7 @@
 #include "register/item_search.h"
 #include "store/state.h"
 #include "support/app_fixture.h"
+#include "support/category_list_run.h"
 #include "support/gui.h"
 #include "support/long_text_register.h"
 #include "support/print_check.h"
@@ -59,18 +59,6 @@ protected:
     }
 
 public:
-    // The category-list dialog of the window of `kind`: the category 教材,
-    // every subject chosen when `bySubject`.
-    static void printCategoryList(qint16 kind, bool bySubject) {
-        FORM_KIND = kind;
-        gui::whenShown<KUBUN_PRT>([bySubject](KUBUN_PRT* d) {
-            gui::choose(d->KUBUN, QStringLiteral("教材"));
-            if (bySubject) gui::click(d->B_ALL);
-            gui::click(d->B_PRT);
-            gui::click(d->B_ESC);
-        });
-        KUBUN_PRT_SHOW();
-    }
     static void printPurchaseRecord() {
         NOTE_S_ROWS rows = NOTE_S_ROW_MAKE(true);
         NOTE_S_COUNT(rows, 2023);
@@ -142,12 +130,12 @@ const LevelPrint kPrints[] = {
      },
      {{90, 4.5, 12}, {90, 9.5, 12}},
      {true, true}},
-    {"CategoryList", [](F&) { F::printCategoryList(5, false); }, {{53, 26, 10}, {96, 26, 10}}, {true, true}},
+    {"CategoryList", [](F&) { printCategoryList(5, false); }, {{53, 26, 10}, {96, 26, 10}}, {true, true}},
     {"FunctionClassList",
      [](F&) {
          for (qint32 i = 0; i < KUBUN_COUNT; ++i) KUBUN_INDEX[size_t(i)] = i;
          KUBUN_INDEX_COUNT = KUBUN_COUNT;
-         F::printCategoryList(10, true);
+         printCategoryList(10, true);
      },
      {{53, 26, 10}, {96, 26, 10}},
      {true, true}},

@@ -24,6 +24,7 @@
 #include "store/category_lists.h"
 #include "store/state.h"
 #include "support/app_fixture.h"
+#include "support/category_list_run.h"
 #include "support/gui.h"
 #include "support/long_text_register.h"
 #include "support/print_check.h"
@@ -82,18 +83,6 @@ public:
         msg.expect(question, ui::vbYes);
         gui::click(w->B_PRT);
         w->Unload();
-    }
-    // The category-list dialog of the window of `kind`: the category 教材,
-    // every subject chosen when `bySubject`.
-    void printCategoryList(qint16 kind, bool bySubject) {
-        FORM_KIND = kind;
-        gui::whenShown<KUBUN_PRT>([bySubject](KUBUN_PRT* d) {
-            gui::choose(d->KUBUN, QStringLiteral("教材"));
-            if (bySubject) gui::click(d->B_ALL);
-            gui::click(d->B_PRT);
-            gui::click(d->B_ESC);
-        });
-        KUBUN_PRT_SHOW();
     }
     // Subjects and classifications too long for their cells even at 5 pt.
     static void longSubjects() {
@@ -160,24 +149,24 @@ const PrintCase kPrints[] = {
     // Larger labels, whose lines shrink down to 5 pt.
     {"TallLabels", 5, [](F&) { F::printLabels(20, {kind::ITEM_NAME, kind::REMARKS, KUBUN_LEVEL_NAME[1]}); }, false,
      true},
-    {"CategoryListBySubject", 5, [](F& f) { f.printCategoryList(5, true); }},
-    {"CategoryList", 5, [](F& f) { f.printCategoryList(5, false); }},
+    {"CategoryListBySubject", 5, [](F&) { printCategoryList(5, true); }},
+    {"CategoryList", 5, [](F&) { printCategoryList(5, false); }},
     {"FunctionClassList", 5,
-     [](F& f) {
+     [](F&) {
          for (qint32 i = 0; i < KUBUN_COUNT; ++i) KUBUN_INDEX[size_t(i)] = i;
          KUBUN_INDEX_COUNT = KUBUN_COUNT;
-         f.printCategoryList(10, true);
+         printCategoryList(10, true);
      }},
     // The ledger window's 台帳内訳, of every subject.
     {"LedgerBreakdown", 5,
-     [](F& f) {
+     [](F&) {
          NOTE_LIST_PRT_SET([] { NOTE_LIST_PRT_JOB(); });
-         f.printCategoryList(4, true);
+         printCategoryList(4, true);
      }},
     {"CategoryListLongSubjects", 5,
-     [](F& f) {
+     [](F&) {
          F::longSubjects();
-         f.printCategoryList(5, true);
+         printCategoryList(5, true);
      }},
     {"BreakdownLongSubjects", 5,
      [](F&) {

@@ -9,6 +9,8 @@
 #include <functional>
 #include <QComboBox>
 #include <QScreen>
+#include <QLabel>
+#include <QStyleOption>
 #include <QWindow>
 #include <QVBoxLayout>
 
@@ -407,4 +409,150 @@ TEST_F(ControlsTest, FigureBoxesShowTheWholeFigure) {
     gui::type(box, "12");
     EXPECT_EQ(box->font(), w.font());
     EXPECT_FALSE(box->testAttribute(Qt::WA_SetFont));
+}
+
+namespace {
+
+// How a caption shows a name: whole at its own size, whole in a smaller
+// font, or cut and marked at the smallest size.
+enum class Shown { Own, Smaller, Cut };
+
+struct NameCase {
+    const char* what;
+    int length;      // of the name
+    int width;       // of the label, pixels
+    int freeTo = 0;  // free room up to this x, pixels (0: none)
+    Shown shown;
+};
+
+const QString kLongName = QStringLiteral(
+    "科目区分と教科の名称（学習指導要領準拠）北日本市教育委員会の定める備品台帳様式に基づく区分で、市内各校に共通の名称とする");
+
+const NameCase kNameCases[] = {
+    {"fits", 2, 100, 0, Shown::Own},
+    {"ten", 10, 100, 0, Shown::Smaller},
+    {"twenty", 20, 100, 0, Shown::Cut},
+    {"sixty", 60, 100, 0, Shown::Cut},
+    {"ten with free room", 10, 100, 210, Shown::Own},
+    {"twenty with free room", 20, 100, 210, Shown::Smaller},
+    {"sixty with free room", 60, 100, 210, Shown::Cut},
+};
+
+// The width of a text in a font of `points`.
+int widthAt(const QFont& font, double points, const QString& text) {
+    QFont f = font;
+    f.setPointSizeF(points);
+    return QFontMetrics(f).horizontalAdvance(text);
+}
+
+}  // namespace
+
+// A name of the clerk's words in a label: whole at the label's size where it
+// fits; else, after the free room the window gives it, in the largest size
+// down to 6 points that holds it; else at 6 points, cut after the last whole
+// character that fits and marked. The whole name is the tool tip of a name
+// shown smaller or cut.
+TEST_F(ControlsTest, ANameShowsWholeOrSmallerOrCutWithAMark) {
+    QWidget w;
+    const QFont font(QStringLiteral("ＭＳ ゴシック"), 9);
+    w.setFont(font);
+    w.resize(400, 100);
+    for (const NameCase& c : kNameCases) {
+        SCOPED_TRACE(c.what);
+        auto* l = new QLabel(&w);
+        l->setGeometry(10, 10, c.width, 17);
+        const QString name = kLongName.left(c.length);
+        ctl::showName(l, name, QStringLiteral("%1"), c.freeTo * 15);
+        const double size = l->font().pointSizeF();
+        const int room = l->width();
+        EXPECT_LE(l->x() + room, std::max(10 + c.width, c.freeTo));
+        EXPECT_LE(QFontMetrics(l->font()).horizontalAdvance(l->text()), room);
+        switch (c.shown) {
+            case Shown::Own:
+                EXPECT_EQ(l->text(), name);
+                EXPECT_DOUBLE_EQ(size, 9.0);
+                EXPECT_TRUE(l->toolTip().isEmpty());
+                break;
+            case Shown::Smaller:
+                EXPECT_EQ(l->text(), name);
+                EXPECT_LT(size, 9.0);
+                EXPECT_GE(size, ctl::kNameLowest);
+                // The largest size that holds it, in steps of a quarter point.
+                EXPECT_GT(widthAt(font, size + 0.25, name), room);
+                EXPECT_EQ(l->toolTip(), name);
+                break;
+            case Shown::Cut: {
+                EXPECT_DOUBLE_EQ(size, ctl::kNameLowest);
+                ASSERT_TRUE(l->text().endsWith(text::kCutMark));
+                const QString kept = l->text().chopped(1);
+                EXPECT_GE(kept.size(), 2);
+                EXPECT_TRUE(name.startsWith(kept));
+                EXPECT_GT(widthAt(font, size, name.left(kept.size() + 1) + text::kCutMark), room);
+                EXPECT_EQ(l->toolTip(), name);
+                break;
+            }
+        }
+        delete l;
+    }
+}
+
+// The name is fitted again when the window changes the caption's size, and
+// a short name after a long one has the caption's own font back; an option
+// button fits its name beside its circle; a word-wrapped label fits the
+// name and the words around it into its lines, and cuts only the name.
+TEST_F(ControlsTest, ANameIsFittedAgainAndInButtonsAndWrappedSentences) {
+    QWidget w;
+    const QFont font(QStringLiteral("ＭＳ ゴシック"), 9);
+    w.setFont(font);
+    w.resize(600, 200);
+    auto* l = new QLabel(&w);
+    auto* option = new QRadioButton(&w);
+    auto* sentence = new QLabel(&w);
+    w.show();
+    gui::settle();
+
+    l->setGeometry(10, 10, 100, 17);
+    const QString twenty = kLongName.left(20);
+    ctl::showName(l, twenty);
+    EXPECT_TRUE(l->text().endsWith(text::kCutMark));
+    l->setGeometry(10, 10, 300, 17);
+    gui::settle();
+    EXPECT_EQ(l->text(), twenty);
+    EXPECT_EQ(l->font(), font);
+    EXPECT_TRUE(l->toolTip().isEmpty());
+    l->setGeometry(10, 10, 100, 17);
+    ctl::showName(l, QStringLiteral("教科"));
+    EXPECT_EQ(l->text(), QStringLiteral("教科"));
+    EXPECT_EQ(l->font(), font);
+
+    option->setGeometry(10, 40, 120, 19);
+    ctl::showName(option, kLongName);
+    gui::settle();
+    QStyleOptionButton opt;
+    opt.initFrom(option);
+    const int room = option->style()->subElementRect(QStyle::SE_RadioButtonContents, &opt, option).width();
+    EXPECT_DOUBLE_EQ(option->font().pointSizeF(), ctl::kNameLowest);
+    EXPECT_TRUE(option->text().endsWith(text::kCutMark));
+    EXPECT_LE(option->fontMetrics().horizontalAdvance(option->text()), room);
+    EXPECT_GT(widthAt(font, ctl::kNameLowest, kLongName.left(option->text().size()) + text::kCutMark), room);
+
+    const QString words = QStringLiteral("が未選択の時は、備品区分に該当する全データが連続印刷されます。");
+    sentence->setWordWrap(true);
+    sentence->setGeometry(10, 70, 289, 32);
+    for (int length : {10, 20, 60}) {
+        SCOPED_TRACE(length);
+        const QString name = kLongName.left(length);
+        ctl::showName(sentence, name, QStringLiteral("%1") + words);
+        EXPECT_TRUE(sentence->text().endsWith(words));
+        EXPECT_LE(sentence->heightForWidth(sentence->width()), sentence->height());
+        EXPECT_GE(sentence->font().pointSizeF(), ctl::kNameLowest);
+    }
+    // A name its lines cannot hold even at 6 points: only the name is cut.
+    const QString overlong = kLongName + kLongName;
+    ctl::showName(sentence, overlong, QStringLiteral("%1") + words);
+    EXPECT_DOUBLE_EQ(sentence->font().pointSizeF(), ctl::kNameLowest);
+    EXPECT_TRUE(sentence->text().endsWith(text::kCutMark + words));
+    EXPECT_TRUE(overlong.startsWith(sentence->text().chopped(words.size() + 1)));
+    EXPECT_LE(sentence->heightForWidth(sentence->width()), sentence->height());
+    gui::shot(&w, "name_captions_fitted");
 }

@@ -244,3 +244,43 @@ TEST(TextRound, HalvesGoToEven) {
 }
 
 }  // namespace
+
+namespace {
+
+// A text cut for a room of `room` UTF-16 units, mark included.
+struct CutCase {
+    const char16_t* text;
+    int room;
+    const char16_t* shown;
+};
+
+const CutCase kCuts[] = {
+    // As many whole characters as the room holds beside the mark.
+    {u"科目区分と教科の名称", 4, u"科目区…"},
+    {u"科目区分と教科の名称", 10, u"科目区分と教科の名…"},
+    // Blanks before the mark are left off.
+    {u"ABC def", 5, u"ABC…"},
+    {u"理科　第１分野", 4, u"理科…"},
+    // A character outside the basic plane (two units) is never split.
+    {u"𠮷野家の牛丼", 3, u"𠮷…"},
+    {u"𠮷野家の牛丼", 2, u"…"},
+    {u"野𠮷家", 3, u"野…"},
+    // Nor is a character from the mark written after it (か and ゛).
+    {u"か\u3099きく", 2, u"…"},
+    {u"か\u3099きく", 3, u"か\u3099…"},
+    // Not one character fits: the mark alone.
+    {u"科目", 1, u"…"},
+    {u"科目", 0, u"…"},
+};
+
+TEST(TextCut, KeepsTheLongestBeginningOfWholeCharactersAndMarksTheCut) {
+    for (const CutCase& c : kCuts) {
+        const QString s = QString::fromUtf16(c.text);
+        SCOPED_TRACE(s.toStdString() + " in " + std::to_string(c.room));
+        const QString cut = text::cutWithMark(s, [&](const QString& t) { return t.size() <= c.room; });
+        EXPECT_EQ(cut, QString::fromUtf16(c.shown));
+        EXPECT_TRUE(cut.endsWith(text::kCutMark));
+    }
+}
+
+}  // namespace

@@ -113,17 +113,7 @@ const Case kCases[] = {
     {25, "TOTAL_FY", "市教育委員会", year2023<TOTAL_FY>, "", true},
 };
 
-class ScreenLegibility : public StartFixture, public ::testing::WithParamInterface<Case> {
-protected:
-    void SetUp() override {
-        StartFixture::SetUp();
-        Pane::setRecordTextsForTests(true);
-    }
-    void TearDown() override {
-        Pane::setRecordTextsForTests(false);
-        StartFixture::TearDown();
-    }
-};
+class ScreenLegibility : public DrawnTextsFixture, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(ScreenLegibility, NoTextOverTheNextAndNoFigureCut) {
     const Case& c = GetParam();

@@ -1,12 +1,14 @@
 #pragma once
 #include <QPointer>
 #include <QTimer>
+#include <array>
 #include <functional>
 
 // The fixture of the tests that start the whole program as main() does: a
 // register written to disk with its settings file, then the main window
 // loaded, shown and activated.
 #include "platform/forms.h"
+#include "platform/pane.h"
 #include "settings/settings_window.h"
 #include "shell/main_window.h"
 #include "shell_fixture.h"
@@ -96,7 +98,7 @@ protected:
         buildLongTextRegister(30, 12);
         addLongExpenseType();
         SCHOOL_CODE = 1234;
-        KUBUN_LEVEL_NAME = {QStringLiteral("教科"), QStringLiteral("分類")};
+        KUBUN_LEVEL_NAME = levels;
         LOADED = {true, true, true, true};
         ASSERT_EQ(ENV_SAVE(), 1);
         ASSERT_EQ(KUBUN_SAVE(), 1);
@@ -159,4 +161,20 @@ protected:
         return shown;
     }
     MAIN_F* w = nullptr;
+    // The level names (区分名１, 区分名２) of the long-text register's settings.
+    std::array<QString, 2> levels = {QStringLiteral("教科"), QStringLiteral("分類")};
+};
+
+// The start fixture of tests that read what the windows draw: every pane
+// records its texts from its making on.
+class DrawnTextsFixture : public StartFixture {
+protected:
+    void SetUp() override {
+        StartFixture::SetUp();
+        Pane::setRecordTextsForTests(true);
+    }
+    void TearDown() override {
+        Pane::setRecordTextsForTests(false);
+        StartFixture::TearDown();
+    }
 };

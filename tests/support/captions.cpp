@@ -48,10 +48,13 @@ class Checker {
 public:
     explicit Checker(QWidget* window) : window_(window) {}
     QStringList faults;
+    QList<ShownCaption> seen;
 
     // `text` drawn at `textRect` (widget coordinates) must lie inside `room`
     // and, across, inside every parent up to the window.
-    void check(QWidget* w, const QString& text, QRect textRect, const QRect& room, int inkHeight) {
+    void check(QWidget* w, const QString& text, QRect textRect, const QRect& room, int inkHeight,
+               const QFont& font) {
+        record(w, text, textRect, room, font);
         if (textRect.left() < room.left() || textRect.right() > room.right()) {
             fault(w, text, textRect.width(), room.width());
             return;
@@ -74,6 +77,17 @@ public:
                 return;
             }
         }
+    }
+    // The caption as shown: its text's rectangle cut by the control and by
+    // every parent up to the window, in the window's coordinates.
+    void record(QWidget* w, const QString& text, const QRect& textRect, const QRect& room, const QFont& font) {
+        QRect visible = textRect.intersected(w->rect());
+        for (QWidget* c = w; c && c != window_ && c->parentWidget(); c = c->parentWidget()) {
+            visible.translate(c->pos());
+            visible = visible.intersected(c->parentWidget()->rect());
+        }
+        const QPoint at = w == window_ ? QPoint() : w->mapTo(window_, QPoint());
+        seen.append({w, text, font, visible, room.translated(at)});
     }
     void fault(QWidget* w, const QString& text, int needs, int has) {
         faults << QStringLiteral("%1 \"%2\": needs %3 px, has %4 px").arg(where(window_, w), text).arg(needs).arg(has);
@@ -119,6 +133,7 @@ public:
         if (a & Qt::AlignLeft) room.setLeft(room.left() + indent);
         else if (a & Qt::AlignRight) room.setRight(room.right() - indent);
         if (l->wordWrap()) {
+            record(l, text, l->contentsRect(), l->contentsRect(), font);
             const int h = l->heightForWidth(l->width());
             if (h > l->height() + 1)
                 faults << QStringLiteral("%1 \"%2\": wraps to %3 px high, has %4 px")
@@ -129,7 +144,7 @@ public:
         }
         const QSize need = measure(fm, text);
         check(l, text, QStyle::alignedRect(l->layoutDirection(), a, QSize(need.width(), room.height()), room), room,
-              need.height());
+              need.height(), font);
     }
 
     void button(QAbstractButton* b) {
@@ -152,7 +167,7 @@ public:
             return;
         }
         check(b, text, QStyle::alignedRect(b->layoutDirection(), a, QSize(need.width(), room.height()), room), room,
-              need.height());
+              need.height(), b->font());
     }
 
     void frame(QGroupBox* g) {
@@ -168,7 +183,7 @@ public:
         const QString text = shown(g->title(), true);
         const QSize need = measure(g->fontMetrics(), text);
         QRect textRect(label.left(), label.top(), need.width(), label.height());
-        check(g, text, textRect, g->rect(), 0);
+        check(g, text, textRect, g->rect(), 0, g->font());
     }
 
     void title(QWidget* w, const QString& text, int width) {
@@ -183,12 +198,26 @@ private:
 
 }  // namespace
 
-QStringList cutCaptions(QWidget* window) {
-    Checker c(window);
-    if (!window) return {QStringLiteral("no window")};
+namespace {
+// Measures every caption of the window.
+void measureAll(Checker& c, QWidget* window) {
     for (QLabel* l : window->findChildren<QLabel*>()) c.label(l);
     for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) c.button(b);
     for (QGroupBox* g : window->findChildren<QGroupBox*>()) c.frame(g);
+}
+}  // namespace
+
+QList<ShownCaption> shownCaptions(QWidget* window) {
+    if (!window) return {};
+    Checker c(window);
+    measureAll(c, window);
+    return c.seen;
+}
+
+QStringList cutCaptions(QWidget* window) {
+    Checker c(window);
+    if (!window) return {QStringLiteral("no window")};
+    measureAll(c, window);
     // The title, where the window has a title bar of its own.
     if (window->isWindow() && !(window->windowFlags() & Qt::FramelessWindowHint))
         c.title(window, window->windowTitle(), window->frameGeometry().width());
