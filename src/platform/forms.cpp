@@ -3,6 +3,7 @@
 #include "platform/controls.h"
 #include "platform/printer.h"
 #include "platform/seams.h"
+#include "platform/ui.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -392,6 +393,8 @@ void Form::Show(int modal) {
 }
 
 void Form::ShowModal() {
+    // (Where the clicks made before it are to be taken first: ui.h.)
+    if (ui::takesInputBeforeQuestions()) ui::DoEvents();
     Load();
     if (unloaded_) return;
     if (sub_) {

@@ -83,6 +83,15 @@ struct UnattendedAnswer {
 std::vector<UnattendedAnswer> takeUnattendedAnswers();
 void setBusy(bool busy);
 void DoEvents();
+// While on, every message box and modal window first lets in the clicks
+// and keys made before it shows. In its own loop the main window, blocked
+// under it, would refuse them: a click on a button of the main window made
+// while the program worked, still waiting to be taken, would be lost. On
+// while the program reads its tables with the form switch held, which keeps
+// the window asked for meanwhile. Counted: on from the first call with true
+// to the matching last call with false.
+void takeInputBeforeQuestions(bool on);
+bool takesInputBeforeQuestions();
 // True while DoEvents lets events in: whatever runs then runs in the middle
 // of long work.
 bool insideDoEvents();

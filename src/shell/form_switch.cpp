@@ -167,13 +167,19 @@ void FORM_CLOSE_CURRENT() {
     if (FORM_KIND != 0) unloadKind(FORM_KIND);
 }
 
-FormChangeHold::FormChangeHold() { ++g_formHolds; }
+FormChangeHold::FormChangeHold() {
+    ++g_formHolds;
+    ui::takeInputBeforeQuestions(true);
+}
 
 FormChangeHold::~FormChangeHold() { release(); }
+
+bool FormChangeHold::holding() { return g_formHolds > 0; }
 
 qint16 FormChangeHold::release() {
     if (!held_) return -1;
     held_ = false;
+    ui::takeInputBeforeQuestions(false);
     if (--g_formHolds > 0) return -1;
     const qint16 kind = g_formHeldKind;
     g_formHeldKind = -1;

@@ -40,11 +40,13 @@ FORM_WINDOW MODAL_WINDOW() {
 void FORM_CHANGE(qint16 kind);
 // Holds the switch while the program reads its tables (after 環境設定, and
 // again after a file changed outside): the reading lets the clerk's clicks
-// in (its progress window, before its questions), and a window asked for
-// meanwhile (備品データ pressed while the program reads) is not opened in the
-// middle of the reading, on tables half read, but kept; release() hands it
-// back for the caller to open once the tables are read. Holds nest; a hold
-// that ends without release() drops the kind kept.
+// in (its progress windows, and before each of its messages and questions:
+// the capacity notices, 備品区分追加, which would refuse a click still waiting
+// to be taken), and a window asked for meanwhile (備品データ pressed while
+// the program reads) is not opened in the middle of the reading, on tables
+// half read, but kept; release() hands it back for the caller to open once
+// the tables are read. Holds nest; a hold that ends without release() drops
+// the kind kept.
 class FormChangeHold {
 public:
     FormChangeHold();
@@ -54,6 +56,8 @@ public:
     // Ends the hold: the last kind asked for meanwhile, or -1 (also while an
     // outer hold still holds).
     qint16 release();
+    // True while a hold holds the switch.
+    static bool holding();
 
 private:
     bool held_ = true;
