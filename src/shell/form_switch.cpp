@@ -169,7 +169,7 @@ void FORM_CLOSE_CURRENT() {
 
 FormChangeHold::FormChangeHold() {
     ++g_formHolds;
-    ui::takeInputBeforeQuestions(true);
+    ui::holdWindowsAskedFor(true);
 }
 
 FormChangeHold::~FormChangeHold() { release(); }
@@ -179,7 +179,7 @@ bool FormChangeHold::holding() { return g_formHolds > 0; }
 qint16 FormChangeHold::release() {
     if (!held_) return -1;
     held_ = false;
-    ui::takeInputBeforeQuestions(false);
+    ui::holdWindowsAskedFor(false);
     if (--g_formHolds > 0) return -1;
     const qint16 kind = g_formHeldKind;
     g_formHeldKind = -1;

@@ -42,11 +42,12 @@ void FORM_CHANGE(qint16 kind);
 // again after a file changed outside): the reading lets the clerk's clicks
 // in (its progress windows, and before each of its messages and questions:
 // the capacity notices, 備品区分追加, which would refuse a click still waiting
-// to be taken), and a window asked for meanwhile (備品データ pressed while
-// the program reads) is not opened in the middle of the reading, on tables
-// half read, but kept; release() hands it back for the caller to open once
-// the tables are read. Holds nest; a hold that ends without release() drops
-// the kind kept.
+// to be taken), the buttons of the bar still take a press while such a
+// message is up (ui::holdWindowsAskedFor), and a window asked for meanwhile
+// (備品データ pressed while the program reads) is not opened in the middle of
+// the reading, on tables half read, but kept; release() hands it back for
+// the caller to open once the tables are read. Holds nest; a hold that ends
+// without release() drops the kind kept.
 class FormChangeHold {
 public:
     FormChangeHold();

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 
+#include "platform/buttons_under_questions.h"
 #include "platform/clock.h"
 #include "platform/controls.h"
 #include "platform/drives.h"
@@ -189,6 +190,7 @@ MAIN_F::MAIN_F() {
 }
 
 MAIN_F::~MAIN_F() {
+    platform::setButtonsLiveUnderQuestions({});
     if (unattended_) ui::setUnattended(false);
     MAIN_TITLE_HOOK_SET({});
     store::setTablesToReadHandler({});
@@ -227,6 +229,9 @@ void MAIN_F::buildBar() {
     B_KUBUN = kindButton("B_KUBUN", QStringLiteral("備品区分"), 8760, 1095, 5);
     B_END = barButton("B_END", QStringLiteral("終了"), 10920, 855);
     connect(B_END, &QPushButton::clicked, this, [this] { B_END_Click(); });
+    // A window asked for while the program reads its tables is kept, also
+    // when its button is pressed while a message of the reading is up.
+    platform::setButtonsLiveUnderQuestions({B_ALL, B_NOTE, B_IN_LIST, B_P_LIST, B_KUBUN});
 }
 
 namespace {

@@ -17,6 +17,7 @@
 
 #include "category/master_add_question.h"
 #include "category/master_editor.h"
+#include "platform/buttons_under_questions.h"
 #include "platform/files.h"
 #include "register/item_list.h"
 #include "start_fixture.h"
@@ -199,12 +200,13 @@ TEST_F(CarryOver, AfterTheQuestionsTheFirstPressOfTheButtonOpensTheList) {
 }
 
 // The moments of a long carry-over at which 備品データ may be pressed, each
-// with a register that brings it: the click made while the program works
+// with a register that brings it. A click made while the program works
 // waits until the program next lets events in, and that may be its progress
 // window or only one of its messages (the capacity notices of a register
 // near its limit, "登録可能容量が少なくなっています"; the 備品区分追加
-// question), which would refuse it, the main window being blocked under it.
-// Wherever it is taken, the list opens once, after the answer, on the whole
+// question), which would refuse it, the main window being blocked under it;
+// and the button may be pressed while such a message is up. Wherever it is
+// pressed and taken, the list opens once, after the answer, on the whole
 // register read, and nothing opens in the middle of the reading.
 struct Moment {
     const char* name;
@@ -217,6 +219,8 @@ struct Moment {
         AtSort,          // as the sort of the items begins
         AtRecount,       // as the recount of the master begins
         PressAtRecount,  // pressed then, let go while the question is up
+        OnTheNotice,     // pressed on the screen while the first notice is up
+        OnTheQuestion,   // pressed on the screen while the question is up
     } when;
     const char* file = nullptr;
 };
@@ -238,6 +242,10 @@ const Moment kMoments[] = {
     {"PressedBeforeTheQuestion",
      "pressed as the recount begins, let go while the question is up (which refuses the letting go)", 1, 0, 1,
      Moment::PressAtRecount},
+    {"WhileTheNoticeIsUp", "pressed where the button shows while the item file's notice is up", 1, 0, 1,
+     Moment::OnTheNotice},
+    {"WhileTheQuestionIsUp", "pressed where the button shows while the question is up", 1, 0, 1,
+     Moment::OnTheQuestion},
 };
 
 class CarryOverMoment : public CarryOver, public ::testing::WithParamInterface<Moment> {
@@ -268,8 +276,14 @@ TEST_P(CarryOverMoment, TheListAskedForOpensOnceTheReadingIsDone) {
         EXPECT_FALSE(listShown());
     };
     msg.setRealBoxes(true);
-    for (int i = 0; i < m.notices; ++i) msg.expect(QStringLiteral("登録可能容量が少なくなっています"), ui::vbOK, nothingOpen);
     bool made = false;
+    for (int i = 0; i < m.notices; ++i)
+        msg.expect(QStringLiteral("登録可能容量が少なくなっています"), ui::vbOK, [&, i] {
+            nothingOpen();
+            if (i > 0 || m.when != Moment::OnTheNotice) return;
+            made = true;
+            EXPECT_NE(gui::clickOnScreen(w->B_ALL), w);  // a window over the button takes it
+        });
     files::setMomentHookForTests([&](files::Moment, const QString& path) {
         if (made || m.when != Moment::AsWritten || QFileInfo(path).fileName() != QLatin1String(m.file)) return;
         made = true;
@@ -291,6 +305,11 @@ TEST_P(CarryOverMoment, TheListAskedForOpensOnceTheReadingIsDone) {
     settingsOk([] {}, 2, [&] {
         nothingOpen();
         if (m.when == Moment::PressAtRecount) mouseOn(w->B_ALL, false);
+        if (m.when == Moment::OnTheQuestion) {
+            made = true;
+            EXPECT_NE(gui::clickOnScreen(w->B_ALL), w);
+            nothingOpen();
+        }
     });
     EXPECT_TRUE(made);
     EXPECT_TRUE(msg.done());
@@ -301,6 +320,9 @@ TEST_P(CarryOverMoment, TheListAskedForOpensOnceTheReadingIsDone) {
     EXPECT_EQ(ZEMLO_COUNT, items);
     EXPECT_EQ(INDEX_COUNT, items);  // the list shows the register read, all of it
     EXPECT_FALSE(w->B_ALL->isDown());
+    // Nothing stands over the buttons once the messages are gone.
+    for (QWidget* t : QApplication::topLevelWidgets())
+        EXPECT_FALSE(dynamic_cast<platform::ButtonStandIn*>(t) && t->isVisible()) << t->objectName().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, CarryOverMoment, ::testing::ValuesIn(kMoments),
