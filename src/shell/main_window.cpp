@@ -416,6 +416,7 @@ void MAIN_F::MENU_SET_Click() {
     // (備品データ pressed while the program reads) opens once they are read.
     FormChangeHold hold;
     MENU_DIALOG_SHOW(MENU_DIALOG::USER_SET);
+    hold.keepClicks();
     // Every table belongs to the folder it was read from: each is emptied
     // and marked not read (never saved over a file), then the master, the
     // item table and the name lists are read from the folder chosen; the
@@ -492,6 +493,7 @@ void MAIN_F::TABLES_READ_AGAIN() {
         // A window asked for while the tables are read opens once they are
         // read, in place of the one that was open.
         FormChangeHold hold;
+        hold.keepClicks();
         ui::BusyPointer busy;
         if (tables & (store::ITEMS | store::MASTER)) MASTER_AND_ITEMS_READ(1);
         if (tables & store::NAME_LISTS) ETC_READ();

@@ -199,6 +199,29 @@ TEST_F(CarryOver, AfterTheQuestionsTheFirstPressOfTheButtonOpensTheList) {
     EXPECT_TRUE(listShown());
 }
 
+// While 環境設定 itself is up, the clerk works in it: the bar, blocked under
+// it, takes no press (nothing stands in for its buttons), and after
+// ｷｬﾝｾﾙ the tables are read again with no window opening.
+TEST_F(CarryOver, WhileTheSettingsWindowIsUpTheBarTakesNoPress) {
+    ASSERT_NO_FATAL_FAILURE(startThenCopyIn(6));
+    QWidget* clicked = nullptr;
+    gui::whenShown<KUBUN_ADD_F>([this](KUBUN_ADD_F* f) {
+        ++asked;
+        gui::click(f, QStringLiteral("B_START_2"));
+    });
+    gui::whenShown<USER_SET>([&](USER_SET* s) {
+        clicked = gui::clickOnScreen(w->B_ALL);
+        gui::click(s->ESC);
+    });
+    w->MENU_SET->trigger();
+    for (int i = 0; i < 5; ++i) gui::settle();
+    EXPECT_EQ(clicked, w);  // the main window itself, which refuses it
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(ZEMLO_COUNT, 6);
+    EXPECT_EQ(FORM_KIND, 0);
+    EXPECT_FALSE(listShown());
+}
+
 // The moments of a long carry-over at which 備品データ may be pressed, each
 // with a register that brings it. A click made while the program works
 // waits until the program next lets events in, and that may be its progress
