@@ -1,8 +1,10 @@
 #include "platform/forms.h"
 
+#include "platform/buttons_under_questions.h"
 #include "platform/controls.h"
 #include "platform/printer.h"
 #include "platform/seams.h"
+#include "platform/ui.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -392,6 +394,8 @@ void Form::Show(int modal) {
 }
 
 void Form::ShowModal() {
+    // (Where the clicks made before it are taken first: ui.h.)
+    if (ui::windowsAskedForHeld()) ui::DoEvents();
     Load();
     if (unloaded_) return;
     if (sub_) {
@@ -411,6 +415,7 @@ void Form::ShowModal() {
     toFront(this);
     fireActivate();
     if (unloaded_) return;
+    standInsUnder(this);
     QPointer<Form> self(this);
     QEventLoop loop;
     modalLoop_ = &loop;

@@ -9,7 +9,9 @@
 #include <QSpacerItem>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
+#include "platform/buttons_under_questions.h"
 #include "platform/forms.h"
 
 namespace platform {
@@ -187,6 +189,8 @@ int QtBackend::msgBox(const QString& prompt, int style, const QString& title) {
         if (buttons[i].answer == ui::vbCancel || buttons.size() == 1) box.setEscapeButton(made[i]);
     {
         QuestionScope question;
+        // (Once it shows: the buttons that stay live under it.)
+        QTimer::singleShot(0, &box, [&box] { standInsUnder(&box); });
         box.exec();
     }
     // Closed because the program ends while nobody can answer (a logout):

@@ -41,6 +41,7 @@ Backend* backend() { return g_backend; }
 namespace {
 int g_doEventsDepth = 0;
 int g_msgBoxDepth = 0;
+int g_windowsAskedForHeld = 0;
 }  // namespace
 
 namespace {
@@ -112,6 +113,7 @@ int answerUnattended(const QString& prompt, int style) {
 std::vector<UnattendedAnswer> takeUnattendedAnswers() { return std::exchange(g_unattendedLog, {}); }
 
 int MsgBox(const QString& prompt, int style, const QString& title) {
+    if (g_windowsAskedForHeld > 0 && !g_unattended) DoEvents();
     if (g_unattended) return answerUnattended(prompt, style);
     struct Depth {
         Depth() { ++g_msgBoxDepth; }
@@ -131,6 +133,14 @@ void DoEvents() {
 }
 
 bool insideDoEvents() { return g_doEventsDepth > 0; }
+
+void holdWindowsAskedFor(bool on) {
+    if (on)
+        ++g_windowsAskedForHeld;
+    else if (g_windowsAskedForHeld > 0)
+        --g_windowsAskedForHeld;
+}
+bool windowsAskedForHeld() { return g_windowsAskedForHeld > 0; }
 
 Progress::Progress(const QString& title, bool show) : shown_(show) {
     if (!shown_) return;

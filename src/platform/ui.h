@@ -83,6 +83,17 @@ struct UnattendedAnswer {
 std::vector<UnattendedAnswer> takeUnattendedAnswers();
 void setBusy(bool busy);
 void DoEvents();
+// While on, a window the clerk asks for is kept for later (the program
+// reads its tables; the form switch opens the window asked for once they
+// are read), and no click of the clerk's is lost to a message or question
+// of the reading: in its own loop the main window, blocked under it, would
+// refuse the clicks still waiting to be taken when it shows, and those made
+// while it is up. So every message box and modal window first lets in the
+// clicks made before it shows, and the buttons of the main window that open
+// a window stay live under it (platform/buttons_under_questions.h).
+// Counted: on from the first call with true to the matching last with false.
+void holdWindowsAskedFor(bool on);
+bool windowsAskedForHeld();
 // True while DoEvents lets events in: whatever runs then runs in the middle
 // of long work.
 bool insideDoEvents();

@@ -171,9 +171,18 @@ FormChangeHold::FormChangeHold() { ++g_formHolds; }
 
 FormChangeHold::~FormChangeHold() { release(); }
 
+bool FormChangeHold::holding() { return g_formHolds > 0; }
+
+void FormChangeHold::keepClicks() {
+    if (!held_ || clicksKept_) return;
+    clicksKept_ = true;
+    ui::holdWindowsAskedFor(true);
+}
+
 qint16 FormChangeHold::release() {
     if (!held_) return -1;
     held_ = false;
+    if (clicksKept_) ui::holdWindowsAskedFor(false);
     if (--g_formHolds > 0) return -1;
     const qint16 kind = g_formHeldKind;
     g_formHeldKind = -1;

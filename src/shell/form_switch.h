@@ -40,11 +40,14 @@ FORM_WINDOW MODAL_WINDOW() {
 void FORM_CHANGE(qint16 kind);
 // Holds the switch while the program reads its tables (after 環境設定, and
 // again after a file changed outside): the reading lets the clerk's clicks
-// in (its progress window, before its questions), and a window asked for
-// meanwhile (備品データ pressed while the program reads) is not opened in the
-// middle of the reading, on tables half read, but kept; release() hands it
-// back for the caller to open once the tables are read. Holds nest; a hold
-// that ends without release() drops the kind kept.
+// in (its progress windows, and before each of its messages and questions:
+// the capacity notices, 備品区分追加, which would refuse a click still waiting
+// to be taken), the buttons of the bar still take a press while such a
+// message is up (from keepClicks(): ui::holdWindowsAskedFor), and a window
+// asked for meanwhile (備品データ pressed while the program reads) is not
+// opened in the middle of the reading, on tables half read, but kept;
+// release() hands it back for the caller to open once the tables are read.
+// Holds nest; a hold that ends without release() drops the kind kept.
 class FormChangeHold {
 public:
     FormChangeHold();
@@ -54,9 +57,15 @@ public:
     // Ends the hold: the last kind asked for meanwhile, or -1 (also while an
     // outer hold still holds).
     qint16 release();
+    // From here to the release, no click is lost to the reading's messages
+    // (not yet while a window the clerk works in, such as 環境設定, is up).
+    void keepClicks();
+    // True while a hold holds the switch.
+    static bool holding();
 
 private:
     bool held_ = true;
+    bool clicksKept_ = false;
 };
 // Closes the open function window without changing FORM_KIND (the end of the
 // program: the kind is stored for the next start).

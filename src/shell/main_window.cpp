@@ -21,6 +21,7 @@
 
 #include <algorithm>
 
+#include "platform/buttons_under_questions.h"
 #include "platform/clock.h"
 #include "platform/controls.h"
 #include "platform/drives.h"
@@ -57,7 +58,6 @@
 #include "store/rescue.h"
 #include "store/item_sorts.h"
 #include "store/items_file.h"
-#include "store/link.h"
 #include "store/month_copy.h"
 #include "store/name_lists.h"
 #include "store/save_changed.h"
@@ -190,6 +190,7 @@ MAIN_F::MAIN_F() {
 }
 
 MAIN_F::~MAIN_F() {
+    platform::setButtonsLiveUnderQuestions({});
     if (unattended_) ui::setUnattended(false);
     MAIN_TITLE_HOOK_SET({});
     store::setTablesToReadHandler({});
@@ -221,20 +222,29 @@ void MAIN_F::buildBar() {
     lf.setBold(true);
     Label1->setFont(lf);
 
-    B_ALL = barButton("B_ALL", QStringLiteral("備品データ"), 2400, 1335);
-    B_NOTE = barButton("B_NOTE", QStringLiteral("備品台帳印刷"), 3960, 1335);
-    B_IN_LIST = barButton("B_IN_LIST", QStringLiteral("備品購入履歴"), 5520, 1455);
-    B_P_LIST = barButton("B_P_LIST", QStringLiteral("備品購入計画"), 7200, 1335);
-    B_KUBUN = barButton("B_KUBUN", QStringLiteral("備品区分"), 8760, 1095);
+    B_ALL = kindButton("B_ALL", QStringLiteral("備品データ"), 2400, 1335, 3);
+    B_NOTE = kindButton("B_NOTE", QStringLiteral("備品台帳印刷"), 3960, 1335, 4);
+    B_IN_LIST = kindButton("B_IN_LIST", QStringLiteral("備品購入履歴"), 5520, 1455, 2);
+    B_P_LIST = kindButton("B_P_LIST", QStringLiteral("備品購入計画"), 7200, 1335, 1);
+    B_KUBUN = kindButton("B_KUBUN", QStringLiteral("備品区分"), 8760, 1095, 5);
     B_END = barButton("B_END", QStringLiteral("終了"), 10920, 855);
-
-    connect(B_ALL, &QPushButton::clicked, this, [] { FORM_CHANGE(3); });
-    connect(B_NOTE, &QPushButton::clicked, this, [] { FORM_CHANGE(4); });
-    connect(B_IN_LIST, &QPushButton::clicked, this, [] { FORM_CHANGE(2); });
-    connect(B_P_LIST, &QPushButton::clicked, this, [] { FORM_CHANGE(1); });
-    connect(B_KUBUN, &QPushButton::clicked, this, [] { FORM_CHANGE(5); });
     connect(B_END, &QPushButton::clicked, this, [this] { B_END_Click(); });
-    B_ALL->installEventFilter(this);
+    // A window asked for while the program reads its tables is kept, also
+    // when its button is pressed while a message of the reading is up.
+    platform::setButtonsLiveUnderQuestions({B_ALL, B_NOTE, B_IN_LIST, B_P_LIST, B_KUBUN});
+}
+
+namespace {
+// Marks the buttons of the bar that open a function window.
+constexpr const char* kKindButton = "zemloKindButton";
+}  // namespace
+
+QPushButton* MAIN_F::kindButton(const char* name, const QString& caption, int left, int width, qint16 kind) {
+    QPushButton* b = barButton(name, caption, left, width);
+    b->setProperty(kKindButton, true);
+    connect(b, &QPushButton::clicked, this, [kind] { FORM_CHANGE(kind); });
+    b->installEventFilter(this);
+    return b;
 }
 
 QAction* MAIN_F::kindAction(QMenu* menu, const char* name, const QString& caption, qint16 kind) {
@@ -318,7 +328,7 @@ bool MAIN_F::MDIForm_Load() {
     ENTRY_WINDOWS_INSTALL();
     BULK_WINDOWS_INSTALL();
     LABEL_WINDOWS_INSTALL();
-    KUBUN_ASK_HOOK_SET(&MAIN_F::ASK_ADD_TO_MASTER);
+    KUBUN_ADD_F_INSTALL();
     LIST_PRINT_INSTALL();
     PLAN_EXPORT_INSTALL();
     PRG_DIR = program::folder();
@@ -406,6 +416,7 @@ void MAIN_F::MENU_SET_Click() {
     // (備品データ pressed while the program reads) opens once they are read.
     FormChangeHold hold;
     MENU_DIALOG_SHOW(MENU_DIALOG::USER_SET);
+    hold.keepClicks();
     // Every table belongs to the folder it was read from: each is emptied
     // and marked not read (never saved over a file), then the master, the
     // item table and the name lists are read from the folder chosen; the
@@ -446,15 +457,6 @@ void MAIN_F::END_ON_HOLD_REFUSED() {
     QTimer::singleShot(0, this, [this] { close(); });
 }
 
-void MAIN_F::ASK_ADD_TO_MASTER() {
-    // The clicks the clerk made while the program read (it lets none in
-    // before the first step of its progress) are taken before the question,
-    // which would swallow them: a window asked for by them is held by the
-    // form switch and opens once the tables are read.
-    ui::DoEvents();
-    KUBUN_ADD_F_SHOW();
-}
-
 void MAIN_F::MASTER_AND_ITEMS_READ(qint16 reset) {
     // The items load only after the master loaded, the upkeep only after both.
     if (KUBUN_READ(reset) == 1 && ZEMLO_READ() == 1) ZEMLO_START_CHECK();
@@ -491,6 +493,7 @@ void MAIN_F::TABLES_READ_AGAIN() {
         // A window asked for while the tables are read opens once they are
         // read, in place of the one that was open.
         FormChangeHold hold;
+        hold.keepClicks();
         ui::BusyPointer busy;
         if (tables & (store::ITEMS | store::MASTER)) MASTER_AND_ITEMS_READ(1);
         if (tables & store::NAME_LISTS) ETC_READ();
@@ -563,10 +566,18 @@ void MAIN_F::B_ALL_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift
 }
 
 bool MAIN_F::eventFilter(QObject* o, QEvent* e) {
-    if (o == B_ALL && e->type() == QEvent::MouseButtonPress) {
+    if (e->type() == QEvent::MouseButtonPress) {
         auto* me = static_cast<QMouseEvent*>(e);
-        if (me->button() == Qt::RightButton) {
+        if (o == B_ALL && me->button() == Qt::RightButton) {
             B_ALL_MouseDown(me->button(), me->modifiers());
+            return true;
+        }
+        // While the program reads its tables, a button of the bar is clicked
+        // as it is pressed (its window is kept by the switch until the
+        // reading is done): the letting go may come only when a message of
+        // the reading is up, which refuses it, and the click would be lost.
+        if (o->property(kKindButton).toBool() && me->button() == Qt::LeftButton && FormChangeHold::holding()) {
+            static_cast<QPushButton*>(o)->click();
             return true;
         }
     }

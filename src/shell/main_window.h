@@ -116,6 +116,8 @@ protected:
 private:
     QAction* kindAction(QMenu* menu, const char* name, const QString& caption, qint16 kind);
     QPushButton* barButton(const char* name, const QString& caption, int left, int width);
+    // A button of the bar that opens the window of `kind`.
+    QPushButton* kindButton(const char* name, const QString& caption, int left, int width, qint16 kind);
     void buildMenus();
     void buildBar();
     bool closeWindows();
@@ -123,9 +125,6 @@ private:
     // Reads the master and the items from the data folder with the upkeep of
     // the start (`reset` as KUBUN_READ takes it).
     static void MASTER_AND_ITEMS_READ(qint16 reset);
-    // The recount of the master asks through this whether an item name the
-    // master lacks is added (備品区分追加), after the clicks made meanwhile.
-    static void ASK_ADD_TO_MASTER();
     // Drops every table of the data folder unwritten, the master included,
     // each marked as not read.
     static void TABLES_FORGET();

@@ -17,11 +17,11 @@ namespace {
 
 // The waiting versions by the file's path, in the order they failed.
 std::vector<std::pair<QString, std::vector<QByteArray>>> g_waiting;
-QString g_root;
+QString g_userData;
 
 [[maybe_unused]] const bool rescueSeamReset = seams::onReset([] {
     g_waiting.clear();
-    g_root.clear();
+    g_userData.clear();
 });
 
 auto findWaiting(const QString& path) {
@@ -47,10 +47,46 @@ std::vector<QString> RESCUE_WAITING_FILES() {
     return out;
 }
 
+namespace {
+
+// The user's own data folder, under which the rescue folder is made.
+QString userDataFolder() {
+    return g_userData.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) : g_userData;
+}
+
+// The folders the rescue makes below the user's data folder, outermost first.
+const QStringList& rescueFolderNames() {
+    static const QStringList names = {QStringLiteral("zemlo2"), QStringLiteral("保存できなかったデータ")};
+    return names;
+}
+
+// Where no folder can stand at `path` because something else does (a plain
+// file, a link to no folder): the file in the way, named with where it is.
+QString inTheWay(const QString& path) {
+    return files::failureText(files::Failure::Exists) + QStringLiteral("：") +
+           QDir::toNativeSeparators(QDir::cleanPath(path));
+}
+
+}  // namespace
+
 QString RESCUE_ROOT() {
-    if (!g_root.isEmpty()) return g_root;
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-           QStringLiteral("/zemlo2/保存できなかったデータ");
+    // A folder of ours that a file stands in the way of is made beside it
+    // under the next free name ("保存できなかったデータ_2"), or found there
+    // from an earlier end: the file is left as it is, and the data still go
+    // somewhere safe. Folders above ours are the user's: a file in their way
+    // stays a reason.
+    QString path = userDataFolder();
+    for (const QString& name : rescueFolderNames()) {
+        QString folder = path + QLatin1Char('/') + name;
+        for (int n = 2; n < 1000; ++n) {
+            const QFileInfo at(folder);
+            if (!at.exists() && !at.isSymLink()) break;
+            if (at.isDir()) break;
+            folder = path + QLatin1Char('/') + name + QLatin1Char('_') + QString::number(n);
+        }
+        path = folder;
+    }
+    return path;
 }
 
 std::vector<Rescued> RESCUE_WRITE() {
@@ -62,7 +98,11 @@ std::vector<Rescued> RESCUE_WRITE() {
     QString folder = RESCUE_ROOT() + QLatin1Char('/') + stamp;
     for (int n = 2; QFileInfo::exists(folder) && n < 1000; ++n)
         folder = RESCUE_ROOT() + QLatin1Char('/') + stamp + QLatin1Char('_') + QString::number(n);
-    const bool made = folders::make(folder) == files::Failure::None;
+    QString failedAt;
+    const files::Failure madeOrNot = folders::make(folder, &failedAt);
+    const bool made = madeOrNot == files::Failure::None;
+    // A name in the way is named: the file, and where it is.
+    const QString folderWhy = madeOrNot == files::Failure::Exists ? inTheWay(failedAt) : files::lastFailureText();
     for (const auto& [path, parts] : g_waiting) {
         Rescued r;
         r.from = path;
@@ -74,7 +114,9 @@ std::vector<Rescued> RESCUE_WRITE() {
             to = QDir(folder).filePath(QFileInfo(path).completeBaseName() + QLatin1Char('_') + QString::number(n) +
                                        QLatin1Char('.') + QFileInfo(path).suffix());
         // (Where the folder could not be made, the reason is why not.)
-        if (made && files::writeAtomic(to, parts))
+        if (!made)
+            r.why = folderWhy;
+        else if (files::writeAtomic(to, parts))
             r.to = to;
         else
             r.why = files::lastFailureText();
@@ -99,6 +141,6 @@ QString RESCUE_NOWHERE(const QString& why) {
 
 void RESCUE_FORGET() { g_waiting.clear(); }
 
-void setRescueRootForTests(const QString& folder) { g_root = folder; }
+void setUserDataFolderForTests(const QString& folder) { g_userData = folder; }
 
 }  // namespace store

@@ -26,7 +26,8 @@ struct Rescued {
     QString title;  // what the clerk calls the file: "備品データ（ZEMLO.ZMD）"
     QString from;   // its path in the data folder
     QString to;     // where the program's version went; empty when even that failed
-    QString why;    // when it failed: the reason in the clerk's words
+    QString why;    // when it failed: the reason in the clerk's words (a file
+                    // in the way named with where it is)
     QDateTime when;
 };
 // Writes every waiting version to a new folder under the rescue folder and
@@ -38,11 +39,15 @@ QString RESCUE_LINE(const Rescued& r);
 // and the reason `why` where there is one.
 QString RESCUE_NOWHERE(const QString& why);
 
-// The rescue folder (the user's data folder + "/zemlo2/保存できなかったデータ").
+// The rescue folder: the user's data folder + "/zemlo2/保存できなかったデータ".
+// Where a plain file stands in the way of one of these two folders, the
+// folder is the next free name beside it ("保存できなかったデータ_2"): the
+// file stays as it is, and what the program held still goes somewhere safe.
 QString RESCUE_ROOT();
 // Forgets every waiting version (the state at start).
 void RESCUE_FORGET();
-// Test seam: the rescue folder (empty: the user's data folder).
-void setRescueRootForTests(const QString& folder);
+// Test seam: the user's data folder, under which the rescue folder is made
+// (empty: the system's, ~/.local/share).
+void setUserDataFolderForTests(const QString& folder);
 
 }  // namespace store

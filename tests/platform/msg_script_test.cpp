@@ -1,6 +1,8 @@
+#include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QtTest/QTest>
 
 #include <gtest/gtest-spi.h>
 
@@ -104,4 +106,36 @@ TEST_F(MsgScriptTest, QtBackendShowsRealBoxWithJapaneseButtons) {
     qt.setBusy(false);  // one too many does not go below zero
     EXPECT_EQ(qt.busyDepth(), 0);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// With real boxes, each box the program shows is a real message box in a
+// loop of its own, blocking the windows under it (a click waiting to be
+// taken when it comes is refused), answered by its button with the answer
+// expected once `whileShown` has run; the box is recorded as the others are.
+TEST_F(MsgScriptTest, RealBoxesAreShownAndAnsweredByTheirButtons) {
+    QWidget under;
+    under.resize(200, 100);
+    auto* button = new QPushButton(QStringLiteral("備品データ"), &under);
+    button->setGeometry(10, 10, 120, 30);
+    under.show();
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&clicks] { ++clicks; });
+    msg.setRealBoxes(true);
+    QString shownText;
+    msg.expect("保存しますか", ui::vbNo, [&] {
+        const auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        shownText = box->text();
+        // A click on the window under the box, as the window system gives it.
+        QTest::mouseClick(under.windowHandle(), Qt::LeftButton, Qt::NoModifier, button->geometry().center());
+    });
+    EXPECT_EQ(ui::MsgBox("データを保存しますか？", ui::vbYesNoCancel + ui::vbQuestion, "環境設定"), ui::vbNo);
+    EXPECT_EQ(shownText, "データを保存しますか？");
+    EXPECT_EQ(clicks, 0);  // refused under the box
+    ASSERT_EQ(msg.boxCount(), 1);
+    EXPECT_EQ(msg.lastBox().answer, ui::vbNo);
+    EXPECT_EQ(msg.lastBox().title, "環境設定");
+    EXPECT_TRUE(msg.done());
+    QTest::mouseClick(under.windowHandle(), Qt::LeftButton, Qt::NoModifier, button->geometry().center());
+    EXPECT_EQ(clicks, 1);  // taken once no box is up
 }

@@ -533,4 +533,35 @@ TEST_F(EndOfSession, TheEndsRetryQuestionOffersTheRescueFolderInsteadOfLosingThe
     EXPECT_TRUE(msg.lastBox().text.contains(QDir::toNativeSeparators(rescued)));
 }
 
+// 終了 with a save the folder refuses, where a plain file stands where the
+// rescue folder should be: the file is left as it is, and the program's
+// version still goes somewhere safe, to the next free name beside it, which
+// the question names and the clerk is told.
+TEST_F(EndOfSession, AFileWhereTheRescueFolderShouldBeLeavesTheChangeBesideIt) {
+    writeRegister(3);
+    ASSERT_TRUE(start());
+    w->MENU_ALL->trigger();
+    ZEMLO_DATA[0].MSG = QStringLiteral("書いたもの");
+    ZEMLO_CHANGED = 1;
+    const QString inTheWay = store::RESCUE_ROOT();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(inTheWay).path()));
+    writeBytes(inTheWay, "a file of the user's");
+    const QString beside = inTheWay + QStringLiteral("_2");
+    const QFile::Permissions was = QFile::permissions(DATA_DIR);
+    QFile::setPermissions(DATA_DIR, QFile::ReadOwner | QFile::ExeOwner);
+    msg.expect(QStringLiteral("保存に失敗しました"));
+    msg.expect(QStringLiteral("いいえ：データフォルダには保存しないで、このプログラムでの内容を次のフォルダに残します。\r\u3000\u3000\u3000") +
+                   QDir::toNativeSeparators(beside),
+               ui::vbNo);
+    const QString rescued = beside + QStringLiteral("/20240615-100000/ZEMLO.ZMD");
+    msg.expect(QStringLiteral("データフォルダに保存できなかったデータがあります。\r\r備品データ（ZEMLO.ZMD）（2024/06/15 10:00）\r\u3000\u3000→ ") +
+               QDir::toNativeSeparators(rescued));
+    w->close();
+    QFile::setPermissions(DATA_DIR, was);
+    EXPECT_TRUE(msg.done());
+    ASSERT_TRUE(w->ended());
+    EXPECT_TRUE(readSjisLines(rescued).join('\n').contains(QStringLiteral("書いたもの")));
+    EXPECT_EQ(readBytes(inTheWay), "a file of the user's");
+}
+
 }  // namespace

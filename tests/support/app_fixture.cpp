@@ -37,7 +37,7 @@ void AppFixture::SetUp() {
     DATA_DIR = dataDir_.path();
     seams::resetAll();
     reg::setRootForTests(regDir_.path());
-    store::setRescueRootForTests(regDir_.filePath(QStringLiteral("rescue")));
+    store::setUserDataFolderForTests(regDir_.filePath(QStringLiteral("userdata")));
     clk::setFixed(fixedNow());
 }
 
@@ -49,7 +49,7 @@ void AppFixture::TearDown() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     seams::resetAll();
     reg::setRootForTests(quietRegistryRoot());
-    store::setRescueRootForTests(quietRegistryRoot() + QStringLiteral("/rescue"));
+    store::setUserDataFolderForTests(quietRegistryRoot() + QStringLiteral("/userdata"));
 }
 
 QString AppFixture::prgPath(const QString& name) const { return prgDir_.filePath(name); }

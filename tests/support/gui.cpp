@@ -221,6 +221,26 @@ QWidget* clickThroughWindow(QWidget* w, QPoint p) {
     return under;
 }
 
+QWidget* clickOnScreen(QWidget* w) {
+    if (!w) return nullptr;
+    const QPoint global = w->mapToGlobal(w->rect().center());
+    const auto depth = [](const QWidget* t) {
+        int d = 0;
+        for (const QWidget* p = t->parentWidget(); p; p = p->parentWidget()) ++d;
+        return d;
+    };
+    QWidget* over = nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (t != w->window() && t->isVisible() && t->geometry().contains(global) && (!over || depth(t) > depth(over)))
+            over = t;
+    if (!over) {
+        clickThroughWindow(w);
+        return w->window();
+    }
+    clickThroughWindow(over, over->mapFromGlobal(global));
+    return over;
+}
+
 void doubleClickAt(QWidget* w, QPoint p, Qt::KeyboardModifiers mods) {
     if (!w) return;
     mouse(w, QEvent::MouseButtonPress, p, Qt::LeftButton, mods);

@@ -77,6 +77,13 @@ void doubleClickAt(QWidget* w, QPoint p, Qt::KeyboardModifiers mods = Qt::NoModi
 // control it finds under the point. A control lying over `w` there takes
 // the click instead. Returns the control the window found under the point.
 QWidget* clickThroughWindow(QWidget* w, QPoint p = QPoint(-1, -1));
+// Clicks where the centre of `w` shows on the screen, as the window system
+// delivers a click there: to a window shown over w's window at that place
+// (a window of a question's own, which the offscreen platform does not
+// stack: any other shown window there counts as over it, the one owned
+// deepest first), else to w's window, which refuses it while a modal window
+// blocks it. Returns the window clicked.
+QWidget* clickOnScreen(QWidget* w);
 // Turns the mouse wheel over a point of a widget by `notches` (positive:
 // away from the user, which scrolls up); Shift turns it sideways as desktop
 // programs read it.

@@ -2,10 +2,13 @@
 
 #include "shell/unattended_answers.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
+#include <QMessageBox>
 #include <gtest/gtest.h>
 
 #include "platform/printer.h"
+#include "support/gui.h"
 
 MsgScript::MsgScript() {
     previous_ = ui::setBackend(this);
@@ -121,6 +124,7 @@ int MsgScript::msgBox(const QString& prompt, int style, const QString& title) {
         b.expected = true;
         const std::function<void()> whileShown = boxes_.front().whileShown;
         boxes_.pop_front();
+        if (real_) return realBox(b, whileShown);
         if (whileShown) whileShown();
     } else {
         if (!lenient_) {
@@ -131,6 +135,23 @@ int MsgScript::msgBox(const QString& prompt, int style, const QString& title) {
         }
         b.answer = lenient_ ? platform::defaultAnswer(style) : platform::boxButtons(style).front().answer;
     }
+    if (real_) return realBox(b, {});
+    shown_.push_back(b);
+    return b.answer;
+}
+
+int MsgScript::realBox(Box b, const std::function<void()>& whileShown) {
+    const int answer = b.answer;
+    gui::whenShown<QMessageBox>([whileShown, answer, style = b.style](QMessageBox* box) {
+        if (whileShown) whileShown();
+        for (const platform::BoxButton& want : platform::boxButtons(style))
+            if (want.answer == answer)
+                for (QAbstractButton* button : box->buttons())
+                    if (button->text() == want.text) return gui::click(button);
+        ADD_FAILURE() << "no button answers " << answer;
+    });
+    platform::QtBackend qt;
+    b.answer = qt.msgBox(b.text, b.style, b.title);
     shown_.push_back(b);
     return b.answer;
 }

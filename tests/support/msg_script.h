@@ -61,6 +61,11 @@ public:
     // Boxes that are not expected are answered with their default button
     // without failing (for tests that do not care about the boxes).
     void setLenient(bool lenient) { lenient_ = lenient; }
+    // Shows every box as the program shows it: a real message box in a loop
+    // of its own, with the windows under it blocked (a click waiting to be
+    // taken when it comes is refused), answered by a click on the button of
+    // the expected answer once `whileShown` has run.
+    void setRealBoxes(bool on) { real_ = on; }
     // Every question shown must have its row in the table of unattended
     // answers (shell/unattended_answers.h); off only for the script's own
     // tests, whose questions are made up.
@@ -102,6 +107,8 @@ public:
     void progressClose() override;
 
 private:
+    // Shows `b` as a real box and answers it (setRealBoxes); returns the answer.
+    int realBox(Box b, const std::function<void()>& whileShown);
     struct Expect {
         QString text;
         int answer;
@@ -122,7 +129,7 @@ private:
     std::vector<Box> shown_;
     std::vector<ProgressEvent> progress_;
     int busy_ = 0, busyOn_ = 0, doEvents_ = 0;
-    bool lenient_ = false, forward_ = false, tableCheck_ = true;
+    bool lenient_ = false, forward_ = false, tableCheck_ = true, real_ = false;
     ui::Backend* previous_ = nullptr;
     dlg::Hooks previousHooks_;
 };
