@@ -6,9 +6,9 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
-#include <QHash>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +18,7 @@
 #include <sys/statfs.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
+
 
 #include "platform/file_util.h"
 #include "platform/seams.h"
@@ -760,7 +761,9 @@ bool stampsTrusted(const QString& path) {
 namespace {
 
 // The hash runs over blocks of a fixed size, so that the split into parts
-// does not change it.
+// does not change it. It is the same in every run of the program and on
+// every computer (the private names of a save carry it to the next start),
+// so it is our own: Qt's byte hash is seeded anew in each process.
 constexpr qsizetype kDigestBlock = 64 * 1024;
 
 class DigestBuilder {
@@ -788,15 +791,60 @@ public:
     Digest result() {
         if (fill_ > 0) block(buffer_.constData(), fill_);
         fill_ = 0;
-        return {size_, hash_};
+        // Every lane, each turned differently, and the size, well mixed.
+        quint64 h = quint64(size_) * kMix[4];
+        for (int i = 0; i < 4; ++i) h ^= mix(std::rotl(lanes_[i], 8 * i + 1) + kMix[i]);
+        return {size_, mix(h)};
     }
 
 private:
-    void block(const char* p, qsizetype n) { hash_ = quint64(qHashBits(p, size_t(n), size_t(hash_))); }
+    static constexpr quint64 kMix[5] = {0x9E3779B185EBCA87ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull,
+                                        0x85EBCA77C2B2AE63ull, 0x27D4EB2F165667C5ull};
+    // The finish of a 64-bit hash: every bit of the input moves every bit
+    // of the output.
+    static quint64 mix(quint64 h) {
+        h ^= h >> 33;
+        h *= 0xFF51AFD7ED558CCDull;
+        h ^= h >> 33;
+        h *= 0xC4CEB9FE1A85EC53ull;
+        return h ^ (h >> 33);
+    }
+    // Sixteen bytes into a lane: the first word through an odd multiplier
+    // and a turn (a bijection: two words never give one state, and the
+    // high bits come down to meet the next word), the second added after.
+    static quint64 step(quint64 lane, quint64 first, quint64 second) {
+        return std::rotl((lane ^ first) * kMix[0], 29) + second;
+    }
+    static quint64 word(const char* p) {
+        quint64 w;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    }
+    void block(const char* p, qsizetype n) {
+        // In locals: the bytes may alias anything, the lanes then nothing.
+        quint64 a = lanes_[0], b = lanes_[1], c = lanes_[2], d = lanes_[3];
+        qsizetype i = 0;
+        for (; i + 64 <= n; i += 64) {
+            a = step(a, word(p + i), word(p + i + 8));
+            b = step(b, word(p + i + 16), word(p + i + 24));
+            c = step(c, word(p + i + 32), word(p + i + 40));
+            d = step(d, word(p + i + 48), word(p + i + 56));
+        }
+        lanes_[0] = a, lanes_[1] = b, lanes_[2] = c, lanes_[3] = d;
+        // The last block's tail: its pairs of words, then its bytes, one
+        // lane each.
+        int l = 0;
+        for (; i + 16 <= n; i += 16, ++l) lanes_[l] = step(lanes_[l], word(p + i), word(p + i + 8));
+        if (i < n) {
+            char rest[16] = {};
+            std::memcpy(rest, p + i, size_t(n - i));
+            lanes_[l] = step(lanes_[l], word(rest) ^ kMix[1], word(rest + 8) ^ kMix[2]);
+        }
+    }
     QByteArray buffer_ = QByteArray(kDigestBlock, Qt::Uninitialized);
     qsizetype fill_ = 0;
     qint64 size_ = 0;
-    quint64 hash_ = 0x9E3779B97F4A7C15ull;
+    quint64 lanes_[4] = {kMix[0], kMix[1], kMix[2], kMix[3]};
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHashSeed>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -629,6 +630,26 @@ TEST_F(Files, TheDigestDependsOnTheContentNotOnItsParts) {
     changed[200000] = char(changed[200000] ^ 1);
     EXPECT_NE(files::digestOf({changed}), whole);
     EXPECT_NE(files::digestOf({big.left(big.size() - 1)}), whole);
+
+    // The same in every run of the program (the private names of a save
+    // carry it to the next start): whatever seed Qt's own hashes get.
+    QHashSeed::setDeterministicGlobalSeed();
+    EXPECT_EQ(files::digestOf({big}), whole);
+    QHashSeed::resetRandomGlobalSeed();
+    EXPECT_EQ(files::digestOf({big}), whole);
+    // Nearby contents differ: a byte changed by its top bit alone, in two
+    // places one block of words apart, and bytes moved.
+    QByteArray flipped = big;
+    flipped[100] = char(flipped[100] ^ 0x80);
+    flipped[132] = char(flipped[132] ^ 0x80);
+    EXPECT_NE(files::digestOf({flipped}), whole);
+    QByteArray swapped = big;
+    std::swap(swapped[8], swapped[40]);
+    if (swapped != big) {
+        EXPECT_NE(files::digestOf({swapped}), whole);
+    }
+    EXPECT_NE(files::digestOf({"ab"}), files::digestOf({"ba"}));
+    EXPECT_NE(files::digestOf({QByteArray("ab", 2)}), files::digestOf({QByteArray("ab\0", 3)}));
 
     const QString path = dir.filePath("ZEMLO.ZMD");
     put(path, big);

@@ -11,9 +11,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <cerrno>
+#include <unistd.h>
 
 #include "platform/files.h"
 #include "start_fixture.h"
@@ -259,3 +263,74 @@ INSTANTIATE_TEST_SUITE_P(EveryFileSystem, SaveScenarios,
                          });
 
 }  // namespace
+
+// A real kill: the save runs in a process of its own (this test program,
+// started again for the test below), which dies at a moment of the save as
+// a killed program does; then this process starts on the folder. Nothing
+// but the files connects the two runs, as at a real start: what the cut
+// save's private names say must mean the same here.
+namespace {
+const char kKillFolder[] = "ZEMLO2_TEST_KILL_FOLDER";
+const char kKillMoment[] = "ZEMLO2_TEST_KILL_MOMENT";
+const char kKillRenames[] = "ZEMLO2_TEST_KILL_RENAMES";
+}  // namespace
+
+// The save of the killed run (skipped unless started by the test below).
+TEST(KilledSave, SavesAndDies) {
+    const QString folder = qEnvironmentVariable(kKillFolder);
+    if (folder.isEmpty()) GTEST_SKIP() << "run by SaveScenarios.AKilledSaveIsToldAsACrashAtTheNextStart";
+    store::forgetDataFiles();
+    const QString path = QDir(folder).filePath(QStringLiteral("ETC.ZMD"));
+    QByteArray read;
+    ASSERT_TRUE(store::readWhole(path, &read, true));
+    files::limitRenamesForTests(files::Renames(qEnvironmentVariableIntValue(kKillRenames)));
+    const int moment = qEnvironmentVariableIntValue(kKillMoment);
+    files::setMomentHookForTests([moment, path](files::Moment m, const QString& target) {
+        if (int(m) == moment && target == path) ::_exit(9);
+    });
+    store::writeFile(folder, QStringLiteral("ETC.ZMD"), "\"changed\"\r\n");
+    ::_exit(0);
+}
+
+TEST_P(SaveScenarios, AKilledSaveIsToldAsACrashAtTheNextStart) {
+    const QByteArray saved = "\"saved\"\r\n", changed = "\"changed\"\r\n";
+    struct Case {
+        files::Moment when;
+        QByteArray then;  // what the register's name holds after the start
+        bool told;        // whether the start says the save was cut short
+    };
+    const bool exchange = GetParam() == files::Renames::Exchange;
+    const Case cases[] = {
+        {files::Moment::Aside, saved, false},
+        {files::Moment::NameEmpty, saved, !exchange},  // the name empty only without an exchange
+        {files::Moment::LastLook, changed, false},
+        {files::Moment::Synced, changed, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.when));
+        for (const QString& n : names()) QFile::remove(dataPath(n));
+        writeBytes(path(), saved);
+        QProcess killed;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kKillFolder), DATA_DIR);
+        env.insert(QString::fromLatin1(kKillMoment), QString::number(int(c.when)));
+        env.insert(QString::fromLatin1(kKillRenames), QString::number(int(GetParam())));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        killed.setProcessEnvironment(env);
+        killed.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=KilledSave.SavesAndDies")});
+        ASSERT_TRUE(killed.waitForFinished(60000));
+        // Every moment but the empty name comes on every file system; where
+        // it does not, the save ends whole.
+        const bool comes = !(c.when == files::Moment::NameEmpty && exchange);
+        ASSERT_EQ(killed.exitCode(), comes ? 9 : 0) << killed.readAllStandardOutput().toStdString();
+        if (!comes) continue;
+        msg.clear();
+        store::forgetDataFiles();
+        if (c.told) msg.expect(QStringLiteral("保存が途中で終わっていたため、保存の前のファイルを元の名前に戻しました。"));
+        store::tidyAtStart(DATA_DIR, true);
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(msg.boxCount(), c.told ? 1 : 0);
+        EXPECT_EQ(names(), QStringList{"ETC.ZMD"});
+        EXPECT_EQ(readBytes(path()), c.then);
+    }
+}
