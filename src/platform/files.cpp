@@ -38,6 +38,7 @@ int g_refuseNonAscii = 0;
 bool g_noNewNames = false;
 QString g_failReadName;
 int g_failReadErr = 0;
+QString g_failReadAfterOpenName;
 Renames g_renames = Renames::Exchange;
 qint64 g_stampStep = 0;
 Failure g_lastFailure = Failure::None;
@@ -172,6 +173,7 @@ void failReadsForTests(const QString& fileName, int err) {
     g_failReadName = fileName;
     g_failReadErr = err;
 }
+void failReadsAfterOpenForTests(const QString& fileName) { g_failReadAfterOpenName = fileName; }
 void limitRenamesForTests(Renames renames) { g_renames = renames; }
 void clockStepForTests(qint64 nanoseconds) { g_stampStep = nanoseconds; }
 
@@ -452,6 +454,7 @@ Failure putInPlace(const QString& from, const QString& path) {
     refuseNonAsciiNamesForTests(0);
     noNewNamesForTests(false);
     failReadsForTests(QString(), 0);
+    failReadsAfterOpenForTests(QString());
     limitRenamesForTests(Renames::Exchange);
     clockStepForTests(0);
 });
@@ -861,6 +864,9 @@ int openForReading(const QString& path) {
         errno = g_failReadErr;
         return -1;
     }
+    if (!g_failReadAfterOpenName.isEmpty() &&
+        QFileInfo(path).fileName().compare(g_failReadAfterOpenName, Qt::CaseInsensitive) == 0)
+        return ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_CLOEXEC);
     return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
 }
 

@@ -314,5 +314,9 @@ void noNewNamesForTests(bool none);
 // be opened for reading through this layer: the open fails with `err` (a
 // file the user may not read, a failing medium).
 void failReadsForTests(const QString& fileName, int err);
+// Test seam: while set, a file named `fileName` opens through this layer,
+// but every read of it fails (a medium failing after the open): the
+// descriptor is its folder's, which the system refuses to read as a file.
+void failReadsAfterOpenForTests(const QString& fileName);
 
 }  // namespace files

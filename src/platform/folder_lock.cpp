@@ -158,7 +158,7 @@ enum class Read { Done, Gone, Refused };
 
 // Reads a lock file whole (it is small).
 Read readBytes(const QString& path, QByteArray* out) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = files::openForReading(path);
     if (fd < 0) return errno == ENOENT ? Read::Gone : Read::Refused;
     out->clear();
     char buf[4096];

@@ -456,6 +456,31 @@ TEST_F(FolderLock, ALockThatCannotBeReadIsHeldBySomeoneUnknown) {
     EXPECT_TRUE(QFile::exists(f.fileName()));
 }
 
+// A left-over lock is judged only by what was read of it whole: one whose
+// open is refused, or whose read fails after the open (a failing medium),
+// is somebody's of whom only the time is known, and stays.
+TEST_F(FolderLock, ALockThatFailsToReadIsNeverTakenForALeftOverOne) {
+    for (bool afterOpen : {false, true}) {
+        SCOPED_TRACE(afterOpen ? "the read fails after the open" : "the open is refused");
+        for (const QString& n : files()) QFile::remove(path(n));
+        folderlock::release();
+        writeFile(folderlock::kLegacyName, lockText(host(), machine(), boot(), endedPid(), 0));
+        if (afterOpen)
+            files::failReadsAfterOpenForTests(folderlock::kLegacyName);
+        else
+            files::failReadsForTests(folderlock::kLegacyName, EIO);
+        const folderlock::Claim c = folderlock::claim(dir_.path());
+        files::failReadsAfterOpenForTests(QString());
+        files::failReadsForTests(QString(), 0);
+        ASSERT_EQ(c.others.size(), 1);
+        EXPECT_EQ(c.others[0].state, State::Unreadable);
+        EXPECT_TRUE(QFile::exists(path(folderlock::kLegacyName)));
+        // Read whole again, it is what it is: left over, and removed.
+        folderlock::claim(dir_.path());
+        EXPECT_FALSE(QFile::exists(path(folderlock::kLegacyName)));
+    }
+}
+
 TEST_F(FolderLock, TheLockIsReadableByEveryUserWhateverTheUmask) {
     const mode_t before = ::umask(077);
     const folderlock::Claim c = folderlock::claim(dir_.path());

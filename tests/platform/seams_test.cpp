@@ -102,6 +102,11 @@ TEST_F(Seams, ResetAllPutsEverySeamBackAsTheProgramStarts) {
              if (!writes(folder + QStringLiteral("/READ.ZMD"))) return false;
              return files::digestOfFile(folder + QStringLiteral("/READ.ZMD")).size == 1;
          }},
+        {"reads failing after the open", [] { files::failReadsAfterOpenForTests(QStringLiteral("READ.ZMD")); },
+         [&] {
+             if (!writes(folder + QStringLiteral("/READ.ZMD"))) return false;
+             return files::digestOfFile(folder + QStringLiteral("/READ.ZMD")).size == 1;
+         }},
         {"pane texts recorded", [] { Pane::setRecordTextsForTests(true); },
          [] {
              Pane pane;

@@ -249,31 +249,14 @@ TEST_P(SaveScenarios, NoVersionIsLostWhateverCrossesTheSave) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryFileSystem, SaveScenarios,
-                         ::testing::Values(files::Renames::Exchange, files::Renames::NoReplace, files::Renames::Link,
-                                           files::Renames::Plain),
-                         [](const ::testing::TestParamInfo<files::Renames>& p) {
-                             switch (p.param) {
-                                 case files::Renames::Exchange: return std::string("Exchange");
-                                 case files::Renames::NoReplace: return std::string("NoReplace");
-                                 case files::Renames::Link: return std::string("Links");
-                                 case files::Renames::Plain: return std::string("PlainRename");
-                             }
-                             return std::string();
-                         });
-
-}  // namespace
-
 // A real kill: the save runs in a process of its own (this test program,
 // started again for the test below), which dies at a moment of the save as
 // a killed program does; then this process starts on the folder. Nothing
 // but the files connects the two runs, as at a real start: what the cut
 // save's private names say must mean the same here.
-namespace {
 const char kKillFolder[] = "ZEMLO2_TEST_KILL_FOLDER";
 const char kKillMoment[] = "ZEMLO2_TEST_KILL_MOMENT";
 const char kKillRenames[] = "ZEMLO2_TEST_KILL_RENAMES";
-}  // namespace
 
 // The save of the killed run (skipped unless started by the test below).
 TEST(KilledSave, SavesAndDies) {
@@ -334,3 +317,19 @@ TEST_P(SaveScenarios, AKilledSaveIsToldAsACrashAtTheNextStart) {
         EXPECT_EQ(readBytes(path()), c.then);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryFileSystem, SaveScenarios,
+                         ::testing::Values(files::Renames::Exchange, files::Renames::NoReplace, files::Renames::Link,
+                                           files::Renames::Plain),
+                         [](const ::testing::TestParamInfo<files::Renames>& p) {
+                             switch (p.param) {
+                                 case files::Renames::Exchange: return std::string("Exchange");
+                                 case files::Renames::NoReplace: return std::string("NoReplace");
+                                 case files::Renames::Link: return std::string("Links");
+                                 case files::Renames::Plain: return std::string("PlainRename");
+                             }
+                             return std::string();
+                         });
+
+}  // namespace
+
