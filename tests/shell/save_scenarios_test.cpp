@@ -299,6 +299,9 @@ TEST_P(SaveScenarios, AKilledSaveIsToldAsACrashAtTheNextStart) {
         env.insert(QString::fromLatin1(kKillMoment), QString::number(int(c.when)));
         env.insert(QString::fromLatin1(kKillRenames), QString::number(int(GetParam())));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        // The one test runs whole, whatever share of the tests this run has.
+        for (const char* v : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE", "GTEST_OUTPUT"})
+            env.remove(QString::fromLatin1(v));
         killed.setProcessEnvironment(env);
         killed.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=KilledSave.SavesAndDies")});
         ASSERT_TRUE(killed.waitForFinished(60000));
