@@ -463,16 +463,15 @@ namespace {
 
 // The renames of a checked write (see writeChecked). run() starts with the
 // program's file, every byte on the medium, at `tmp`, and the file in
-// `path` found to be the one expected (`seen`).
+// `path` found to be the one expected (`there`: a file at all).
 class CheckedWrite {
 public:
-    CheckedWrite(const QString& target, const QByteArray& tmp, const Digest& own, const Digest& expected,
-                 const Stamp& seen)
+    CheckedWrite(const QString& target, const QByteArray& tmp, const Digest& own, const Digest& expected, bool there)
         : targetPath_(target), target_(QFile::encodeName(target)), tmp_(tmp), own_(own), expected_(expected),
-          seen_(seen) {}
+          there_(there) {}
 
     Saved run() {
-        if (!seen_.exists) {
+        if (!there_) {
             // There was none: the program's file goes in only where there is none still.
             const int err = moveNoReplace(tmp_, target_, false);
             if (err) {
@@ -521,15 +520,11 @@ public:
         return {Outcome::Refused, Failure::ChangedOutside, QFile::decodeName(out), {}};
     }
 
-    const char* step = "rename";
-    int err = 0;
-
 private:
     // The errno that stands for "another file stood in the way".
     static constexpr int ECHANGED = -1;
 
-    Saved refused(int e) {
-        err = e;
+    static Saved refused(int e) {
         return {Outcome::Refused, e == ECHANGED ? Failure::ChangedOutside : failureOf(e), {}, {}};
     }
     // Removes the program's own file at `p`, which never went in: the
@@ -547,7 +542,8 @@ private:
             syncFolder(folderOf(target_));
             found.content = digestOfFile(targetPath_, &found.stamp);
         } else {
-            removed = removeIfProven(QFile::decodeName(out), {expected_, own_, targetPath_}, &found);
+            // Gone meanwhile (a start beside put it back) counts as removed.
+            removed = removeIfProven(QFile::decodeName(out), {expected_, own_, targetPath_}, &found) || !present(out);
         }
         const QString taken = removed ? QString() : QFile::decodeName(out);
         if (found.content != own_) return {Outcome::Overtaken, Failure::None, taken, {}};
@@ -557,7 +553,7 @@ private:
     const QString targetPath_;
     const QByteArray target_, tmp_;
     const Digest own_, expected_;
-    const Stamp seen_;
+    const bool there_;  // a file was there at the check
 };
 
 // Writes `parts` to a new temporary file beside `target`, every byte synced;
@@ -660,7 +656,7 @@ Saved writeChecked(const QString& path, const std::vector<QByteArray>& parts, co
         dropTemporary(tmp);
         return refused(failureOf(errno));
     }
-    CheckedWrite write(target, tmp, own, seen.exists ? expected : Digest{}, seen);
+    CheckedWrite write(target, tmp, own, seen.exists ? expected : Digest{}, seen.exists);
     const Saved s = write.run();
     g_lastFailure = s.failure;
     return s;
