@@ -10,7 +10,7 @@ else
 JOBS    ?= 2
 endif
 PKGS    := cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libqt6printsupport6 qt6-translations-l10n \
-           libgtest-dev libgmock-dev libbenchmark-dev \
+           libgtest-dev libgmock-dev libbenchmark-dev libxxhash-dev \
            fonts-ipafont-mincho fonts-ipafont-gothic poppler-utils python3 universal-ctags
 
 .PHONY: all deps folders configure build run test bench sanitize clean

@@ -6,9 +6,9 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
-
 #include <algorithm>
-#include <bit>
+#include <memory>
+#include <new>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -18,7 +18,7 @@
 #include <sys/statfs.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
-
+#include <xxhash.h>
 
 #include "platform/file_util.h"
 #include "platform/seams.h"
@@ -39,6 +39,7 @@ bool g_noNewNames = false;
 QString g_failReadName;
 int g_failReadErr = 0;
 QString g_failReadAfterOpenName;
+bool g_digestsBySize = false;
 Renames g_renames = Renames::Exchange;
 qint64 g_stampStep = 0;
 Failure g_lastFailure = Failure::None;
@@ -167,6 +168,7 @@ void refuseRenamesIntoForTests(const QString& fileName, int err, int times) {
     g_refuseIntoErr = err;
     g_refuseIntoTimes = times;
 }
+int refusalsLeftForTests() { return g_refuseIntoErr ? g_refuseIntoTimes : 0; }
 void refuseNonAsciiNamesForTests(int err) { g_refuseNonAscii = err; }
 void noNewNamesForTests(bool none) { g_noNewNames = none; }
 void failReadsForTests(const QString& fileName, int err) {
@@ -174,6 +176,7 @@ void failReadsForTests(const QString& fileName, int err) {
     g_failReadErr = err;
 }
 void failReadsAfterOpenForTests(const QString& fileName) { g_failReadAfterOpenName = fileName; }
+void digestsBySizeForTests(bool bySize) { g_digestsBySize = bySize; }
 void limitRenamesForTests(Renames renames) { g_renames = renames; }
 void clockStepForTests(qint64 nanoseconds) { g_stampStep = nanoseconds; }
 
@@ -329,18 +332,23 @@ bool markedHeld(const QByteArray& path) {
     return ::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0;
 }
 
-// The digest as a private name carries it: "<size>-<16 hex>", "x" for none.
+// The digest as a private name carries it: "<size>-<32 hex>", "x" for none.
 QString digestText(const Digest& d) {
     if (d.size < 0) return QStringLiteral("x");
-    return QString::number(d.size) + QLatin1Char('-') + QStringLiteral("%1").arg(d.hash, 16, 16, QLatin1Char('0'));
+    return QString::number(d.size) + QLatin1Char('-') + QStringLiteral("%1").arg(d.high, 16, 16, QLatin1Char('0')) +
+           QStringLiteral("%1").arg(d.low, 16, 16, QLatin1Char('0'));
 }
 
+// The digest a private name carries. The earlier form's 16 hex digits were
+// a hash of the program's own, which everyday edits could fool: read as
+// none, so that such a file is only ever kept, never removed on its word.
 Digest digestFromText(const QString& t) {
     const qsizetype dash = t.indexOf(QLatin1Char('-'));
-    if (dash <= 0) return {};
-    bool sizeOk = false, hashOk = false;
-    Digest d{t.left(dash).toLongLong(&sizeOk), t.mid(dash + 1).toULongLong(&hashOk, 16)};
-    return sizeOk && hashOk ? d : Digest{};
+    if (dash <= 0 || t.size() - dash - 1 != 32) return {};
+    bool sizeOk = false, highOk = false, lowOk = false;
+    const Digest d{t.left(dash).toLongLong(&sizeOk), t.mid(dash + 1, 16).toULongLong(&highOk, 16),
+                   t.mid(dash + 17, 16).toULongLong(&lowOk, 16)};
+    return sizeOk && highOk && lowOk ? d : Digest{};
 }
 
 QByteArray asideName(const QString& target, const Digest& expected, const Digest& own) {
@@ -455,6 +463,7 @@ Failure putInPlace(const QString& from, const QString& path) {
     noNewNamesForTests(false);
     failReadsForTests(QString(), 0);
     failReadsAfterOpenForTests(QString());
+    digestsBySizeForTests(false);
     limitRenamesForTests(Renames::Exchange);
     clockStepForTests(0);
 });
@@ -506,15 +515,14 @@ public:
         err = moveNoReplace(mine, target_, false);
         if (err == 0) return settled(out);
         // The program's file did not go in; its bytes stay with the caller.
+        // The file taken out goes back at once, by the very next rename;
+        // only then is the program's file dropped.
+        const int back = err == EEXIST ? EEXIST : moveNoReplace(out, target_, false);
         drop(mine);
-        if (err != EEXIST) {
-            // The file taken out goes back. Where that fails too, the name
-            // stays empty and the file under its private name: the next
-            // start puts it back.
-            const int back = moveNoReplace(out, target_, false);
-            if (back == 0) return refused(err);
-            if (back != EEXIST) return {Outcome::Stranded, failureOf(err), QFile::decodeName(out), {}};
-        }
+        if (back == 0) return refused(err);
+        // Where it cannot go back, the name stays empty and the file under
+        // its private name, for the caller to put back later.
+        if (back != EEXIST) return {Outcome::Stranded, failureOf(err), QFile::decodeName(out), {}};
         // A version renamed into the empty name meanwhile stays; the one
         // taken out is the caller's to keep.
         return {Outcome::Refused, Failure::ChangedOutside, QFile::decodeName(out), {}};
@@ -678,10 +686,11 @@ bool removeIfProven(const QString& file, const Proof& proof, Found* found) {
     if (found) found->content = there;
     const Digest content = digestOfFile(file);
     if (content.size < 0) return false;
-    const bool copy = there.size >= 0 && content == there;
     const bool ownNeverIn = proof.own.size >= 0 && content == proof.own && (proof.ownHeld || proof.own != proof.checked);
     const bool replaced = proof.checked.size >= 0 && content == proof.checked &&
-                          (proof.at.isEmpty() || (proof.own.size >= 0 && there == proof.own));
+                          (proof.leftOver || (!proof.at.isEmpty() && proof.own.size >= 0 && there == proof.own));
+    // Both files at hand: a copy only where every byte is the same.
+    const bool copy = !ownNeverIn && !replaced && there.size >= 0 && content == there && sameBytes(file, proof.at);
     if (!copy && !ownNeverIn && !replaced) return false;
     return ::unlink(name.constData()) == 0;
 }
@@ -759,92 +768,47 @@ bool stampsTrusted(const QString& path) {
 
 namespace {
 
-// The hash runs over blocks of a fixed size, so that the split into parts
-// does not change it. It is the same in every run of the program and on
-// every computer (the private names of a save carry it to the next start),
-// so it is our own: Qt's byte hash is seeded anew in each process.
-constexpr qsizetype kDigestBlock = 64 * 1024;
-
+// The digest is xxHash's XXH3 of 128 bits: made for content digests, at
+// memory speed, and the same in every process and on every computer.
 class DigestBuilder {
 public:
+    DigestBuilder() : state_(XXH3_createState()) {
+        if (!state_) throw std::bad_alloc();
+        XXH3_128bits_reset(state_.get());
+    }
     void add(const char* p, qsizetype n) {
         size_ += n;
-        while (n > 0) {
-            if (fill_ == 0 && n >= kDigestBlock) {
-                block(p, kDigestBlock);
-                p += kDigestBlock;
-                n -= kDigestBlock;
-                continue;
-            }
-            const qsizetype take = std::min(n, kDigestBlock - fill_);
-            std::memcpy(buffer_.data() + fill_, p, size_t(take));
-            fill_ += take;
-            p += take;
-            n -= take;
-            if (fill_ == kDigestBlock) {
-                block(buffer_.constData(), kDigestBlock);
-                fill_ = 0;
-            }
-        }
+        XXH3_128bits_update(state_.get(), p, size_t(n));
     }
-    Digest result() {
-        if (fill_ > 0) block(buffer_.constData(), fill_);
-        fill_ = 0;
-        // Every lane, each turned differently, and the size, well mixed.
-        quint64 h = quint64(size_) * kMix[4];
-        for (int i = 0; i < 4; ++i) h ^= mix(std::rotl(lanes_[i], 8 * i + 1) + kMix[i]);
-        return {size_, mix(h)};
+    Digest result() const {
+        if (g_digestsBySize) return {size_, 0, 0};
+        const XXH128_hash_t h = XXH3_128bits_digest(state_.get());
+        return {size_, h.high64, h.low64};
     }
 
 private:
-    static constexpr quint64 kMix[5] = {0x9E3779B185EBCA87ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull,
-                                        0x85EBCA77C2B2AE63ull, 0x27D4EB2F165667C5ull};
-    // The finish of a 64-bit hash: every bit of the input moves every bit
-    // of the output.
-    static quint64 mix(quint64 h) {
-        h ^= h >> 33;
-        h *= 0xFF51AFD7ED558CCDull;
-        h ^= h >> 33;
-        h *= 0xC4CEB9FE1A85EC53ull;
-        return h ^ (h >> 33);
-    }
-    // Sixteen bytes into a lane: the first word through an odd multiplier
-    // and a turn (a bijection: two words never give one state, and the
-    // high bits come down to meet the next word), the second added after.
-    static quint64 step(quint64 lane, quint64 first, quint64 second) {
-        return std::rotl((lane ^ first) * kMix[0], 29) + second;
-    }
-    static quint64 word(const char* p) {
-        quint64 w;
-        std::memcpy(&w, p, sizeof w);
-        return w;
-    }
-    void block(const char* p, qsizetype n) {
-        // In locals: the bytes may alias anything, the lanes then nothing.
-        quint64 a = lanes_[0], b = lanes_[1], c = lanes_[2], d = lanes_[3];
-        qsizetype i = 0;
-        for (; i + 64 <= n; i += 64) {
-            a = step(a, word(p + i), word(p + i + 8));
-            b = step(b, word(p + i + 16), word(p + i + 24));
-            c = step(c, word(p + i + 32), word(p + i + 40));
-            d = step(d, word(p + i + 48), word(p + i + 56));
-        }
-        lanes_[0] = a, lanes_[1] = b, lanes_[2] = c, lanes_[3] = d;
-        // The last block's tail: its pairs of words, then its bytes, one
-        // lane each.
-        int l = 0;
-        for (; i + 16 <= n; i += 16, ++l) lanes_[l] = step(lanes_[l], word(p + i), word(p + i + 8));
-        if (i < n) {
-            char rest[16] = {};
-            std::memcpy(rest, p + i, size_t(n - i));
-            lanes_[l] = step(lanes_[l], word(rest) ^ kMix[1], word(rest + 8) ^ kMix[2]);
-        }
-    }
-    QByteArray buffer_ = QByteArray(kDigestBlock, Qt::Uninitialized);
-    qsizetype fill_ = 0;
+    struct Free {
+        void operator()(XXH3_state_t* s) const { XXH3_freeState(s); }
+    };
+    std::unique_ptr<XXH3_state_t, Free> state_;
     qint64 size_ = 0;
-    quint64 lanes_[4] = {kMix[0], kMix[1], kMix[2], kMix[3]};
 };
+
+// The size of the reads of a whole file.
+constexpr qsizetype kReadChunk = 1024 * 1024;
+
+// Reads the whole file open at `fd` in chunks, handing each to `take`; 0
+// or the errno of a failed read.
+template <typename Take>
+int readChunks(int fd, QByteArray& chunk, Take take) {
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk.data(), size_t(chunk.size()));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) return 0;
+        if (!take(chunk.constData(), qsizetype(n))) return 0;
+    }
+}
 
 }  // namespace
 
@@ -855,6 +819,7 @@ Digest digestOf(const std::vector<QByteArray>& parts) {
 }
 
 int openForReading(const QString& path) {
+    moment(Moment::Reading, g_saving);
     if (g_failReadErr && !g_failReadName.isEmpty() &&
         QFileInfo(path).fileName().compare(g_failReadName, Qt::CaseInsensitive) == 0) {
         errno = g_failReadErr;
@@ -876,20 +841,50 @@ Digest digestOfFile(const QString& path, Stamp* stamp, int* error) {
     }
     if (stamp) *stamp = stampOfOpen(fd);
     DigestBuilder b;
-    QByteArray chunk(16 * kDigestBlock, Qt::Uninitialized);
-    for (;;) {
-        const ssize_t n = ::read(fd, chunk.data(), size_t(chunk.size()));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            if (error) *error = errno;
-            ::close(fd);
-            return {};
-        }
-        if (n == 0) break;
-        b.add(chunk.constData(), qsizetype(n));
-    }
+    QByteArray chunk(kReadChunk, Qt::Uninitialized);
+    const int err = readChunks(fd, chunk, [&b](const char* p, qsizetype n) {
+        b.add(p, n);
+        return true;
+    });
     ::close(fd);
+    if (err) {
+        if (error) *error = err;
+        return {};
+    }
     return b.result();
+}
+
+bool sameBytes(const QString& a, const QString& b) {
+    const int fa = openForReading(a);
+    if (fa < 0) return false;
+    const int fb = openForReading(b);
+    if (fb < 0) {
+        ::close(fa);
+        return false;
+    }
+    const Stamp sa = stampOfOpen(fa), sb = stampOfOpen(fb);
+    bool same = sa.exists && sb.exists && sa.size == sb.size;
+    if (same) {
+        // The first file in chunks, each compared with as many bytes of the
+        // second, which must then end too.
+        QByteArray chunk(kReadChunk, Qt::Uninitialized), other(kReadChunk, Qt::Uninitialized);
+        const int err = readChunks(fa, chunk, [&](const char* p, qsizetype n) {
+            qsizetype got = 0;
+            while (got < n) {
+                const ssize_t r = ::read(fb, other.data() + got, size_t(n - got));
+                if (r < 0 && errno == EINTR) continue;
+                if (r <= 0) break;
+                got += r;
+            }
+            same = got == n && std::memcmp(p, other.constData(), size_t(n)) == 0;
+            return same;
+        });
+        char extra;
+        same = same && err == 0 && ::read(fb, &extra, 1) == 0;
+    }
+    ::close(fa);
+    ::close(fb);
+    return same;
 }
 
 namespace {
@@ -905,7 +900,8 @@ const QRegularExpression& qtCopyName() {
 }
 const QRegularExpression& privateName() {
     static const QRegularExpression re(QStringLiteral("^(.+)") + QRegularExpression::escape(QLatin1String(kAsideMark)) +
-                                       QStringLiteral("[A-Za-z0-9]{6}(?:\\.(x|\\d+-[0-9a-f]{16})\\.(x|\\d+-[0-9a-f]{16}))?$"));
+                                       QStringLiteral("[A-Za-z0-9]{6}(?:\\.(x|\\d+-[0-9a-f]{32}|\\d+-[0-9a-f]{16})"
+                                                       "\\.(x|\\d+-[0-9a-f]{32}|\\d+-[0-9a-f]{16}))?$"));
     return re;
 }
 bool isTemporaryName(const QString& fileName) {
@@ -919,6 +915,12 @@ Failure takeAside(const QString& path, const Digest& expected, const Digest& own
     *aside = err ? QString() : QFile::decodeName(name);
     g_lastFailure = failureOf(err);
     return g_lastFailure;
+}
+
+QString temporaryOf(const QString& file) {
+    const QFileInfo info(file);
+    const QRegularExpressionMatch m = temporaryName().match(info.fileName());
+    return m.hasMatch() ? QDir(info.absolutePath()).filePath(m.captured(1)) : QString();
 }
 
 QStringList temporariesIn(const QString& folder) {

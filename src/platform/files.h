@@ -49,11 +49,14 @@ int openForReading(const QString& path);
 // the content decides.
 bool stampsTrusted(const QString& path);
 
-// A digest of a file's content: its size and a 64-bit hash of its bytes,
-// the same however the bytes are split into parts.
+// A digest of a file's content: its size and the 128-bit XXH3 hash of its
+// bytes (xxHash), the same however the bytes are split into parts, in every
+// run and on every computer (the private names of a save carry it to the
+// next start). Size -1: no digest (none given, or the file unreadable); it
+// proves nothing.
 struct Digest {
     qint64 size = -1;
-    quint64 hash = 0;
+    quint64 high = 0, low = 0;
     bool operator==(const Digest&) const = default;
 };
 Digest digestOf(const std::vector<QByteArray>& parts);
@@ -61,6 +64,9 @@ Digest digestOf(const std::vector<QByteArray>& parts);
 // read), with *stamp set to the file read and *error to why it could not
 // be read (ENOENT: there is none; 0 when read).
 Digest digestOfFile(const QString& path, Stamp* stamp = nullptr, int* error = nullptr);
+// Whether the files at `a` and `b` hold the same bytes, compared byte for
+// byte; false where either cannot be read.
+bool sameBytes(const QString& a, const QString& b);
 
 // Why a write failed, as the clerk is told it (failureText).
 enum class Failure {
@@ -123,7 +129,8 @@ enum class Outcome {
                 // empty, the one taken out then being at `taken`
     Stranded,   // neither the program's file nor the one taken out could be
                 // renamed into `path` (a failing medium): the name is empty and
-                // the file taken out is at `taken`; the next start puts it back
+                // the file taken out is at `taken`, for the caller to put back
+                // (or the next start, where the caller cannot)
 };
 struct Saved {
     Outcome outcome = Outcome::Refused;
@@ -154,7 +161,8 @@ Saved writeChecked(const QString& path, const std::vector<QByteArray>& parts, co
 // back). *read is set to the file read.
 bool holds(const QString& path, const Digest& content, Stamp* read = nullptr);
 
-// Why a file may be removed (removeIfProven).
+// Why a file may be removed (removeIfProven). A Proof{} proves nothing: it
+// lets only a writer's temporary go.
 struct Proof {
     Digest checked;  // the content a save checked and replaced (a lock: the bytes read and found
                      // left over); size -1: none
@@ -162,6 +170,10 @@ struct Proof {
     QString at;      // the name where a version must be for the removal (the register's name, or a
                      // kept name the clerk was told); empty: none
     bool ownHeld = false;  // the caller still holds the program's own content (its save under way)
+    bool leftOver = false; // `checked` is exactly what a claim read of a lock and judged left over:
+                           // holding that, the lock is its program's own, now gone
+    // The proof of a left-over lock read as `read`.
+    static Proof leftOverLock(const Digest& read) { return {read, {}, {}, false, true}; }
 };
 // What removeIfProven found at the proof's `at`.
 struct Found {
@@ -170,18 +182,19 @@ struct Found {
 };
 
 // The one removal of every file the save, the start's tidy-up and the lock
-// remove. The folder is synced first (whatever was renamed into `at`
-// reaches the medium before anything goes); then the file is removed only
-// where one of these holds at that moment:
-// - it is a writer's temporary (kTempMark): the program's own bytes before
-//   they were renamed anywhere, never a version;
-// - it holds what `at` holds (a copy);
+// remove. A writer's temporary (kTempMark) goes at once: the program's own
+// bytes before they were renamed anywhere, never a version. For any other
+// file the folder is synced first (whatever was renamed into `at` reaches
+// the medium before anything goes); then the file is removed only where one
+// of these holds at that moment:
+// - it holds the same bytes as `at` (a copy), compared byte for byte;
 // - it holds the program's own content, and the caller still holds it
 //   (`ownHeld`), or it differs from the content checked: a save cut short
 //   never put it in (the content checked may be the clerk's only copy);
 // - it holds the content checked, and `at` holds the program's own content
-//   (the save replaced it), or no `at` is given (a left-over lock, read and
-//   judged so).
+//   (the save replaced it);
+// - it holds the content checked, read of a left-over lock (`leftOver`).
+// Content is compared by digest where only one of the two files is at hand.
 // Otherwise it stays. Returns whether it was removed; *found is what was
 // read at `at`.
 bool removeIfProven(const QString& file, const Proof& proof, Found* found = nullptr);
@@ -212,10 +225,12 @@ Failure putInPlace(const QString& from, const QString& to);
 inline constexpr char kTempMark[] = ".zemlo2~";
 // A private name beside `path`: the name, this mark, six random letters or
 // digits and the digests of the file expected and of the program's file
-// ("ZEMLO.ZMD.zemlo2-aside~a8K2xQ.5800000-<16 hex>.5800012-<16 hex>", "x"
+// ("ZEMLO.ZMD.zemlo2-aside~a8K2xQ.5800000-<32 hex>.5800012-<32 hex>", "x"
 // for none). A file taken out of a name, or the program's own file about
 // to be exchanged in, stays under it until it is put back, kept or proven
-// removable; no clean-up removes it.
+// removable; no clean-up removes it. The names of the program's earlier
+// form carry a hash of 16 hex digits of its own: they are still found, but
+// their digests prove nothing.
 inline constexpr char kAsideMark[] = ".zemlo2-aside~";
 
 // Takes the file at `path` out of its name: one rename to a fresh private
@@ -228,7 +243,7 @@ Failure takeAside(const QString& path, const Digest& expected, const Digest& own
 struct Aside {
     QString file;      // where it is
     QString path;      // the name it belongs to
-    Digest expected;   // as its name says (size -1: not given)
+    Digest expected;   // as its name says (size -1: not given, or in the earlier form)
     Digest own;
     qint64 modified = 0;  // its modification time (ns)
 };
@@ -239,6 +254,9 @@ std::vector<Aside> asidesIn(const QString& folder);
 // The writer's temporary files in `folder` (kTempMark, and Qt's "qt_temp."
 // and six letters or digits, left by a kill during a rotating copy).
 QStringList temporariesIn(const QString& folder);
+// The file whose save the writer's temporary `file` is (the name before
+// kTempMark, in the same folder); empty for any other name.
+QString temporaryOf(const QString& file);
 
 // Test seam: while set, writeAtomic fails for every path whose file name
 // matches `fileName` case-insensitively (a full disk, a removed medium).
@@ -264,6 +282,7 @@ enum class Moment {
     LinkGap,      // a name just made by a hard link, before the old name is removed
     LookGap,      // a plain rename just after the look that found its new name free
     Synced,       // the folder synced (before any file is removed)
+    Reading,      // a file opened for reading through this layer (a check, a digest, a proof)
 };
 void setMomentHookForTests(std::function<void(Moment, const QString& path)> hook);
 
@@ -291,6 +310,8 @@ void renamesTouchForTests(bool touch);
 // into a name `fileName` (case-insensitively) fail with `err` (EIO, EACCES:
 // a failing medium, a share refusing access for a moment).
 void refuseRenamesIntoForTests(const QString& fileName, int err, int times = 1 << 30);
+// How many of those refusals are still to come.
+int refusalsLeftForTests();
 
 // Test seam: while set, file times move in steps of `nanoseconds`, and a
 // stamp is racy only when taken within one step of the file's change: a
@@ -309,6 +330,10 @@ void refuseNonAsciiNamesForTests(int err);
 // names fail as a full disk; a file put back under its own name is not
 // refused.
 void noNewNamesForTests(bool none);
+
+// Test seam: while set, every digest is the size alone, so that any two
+// contents of one size meet (what is decided by bytes must not change).
+void digestsBySizeForTests(bool bySize);
 
 // Test seam: while set, a file named `fileName` (case-insensitively) cannot
 // be opened for reading through this layer: the open fails with `err` (a

@@ -199,8 +199,10 @@ QString freshLockName(const QString& folder) {
 
 // Puts the lock at `aside` back under its name `path`, or, where another
 // lock has that name meanwhile (the previous version's programs share one
-// name), under a fresh lock name: a lock is never left where no program
-// reads it as one.
+// name), under a fresh lock name. Where neither rename succeeds (a medium
+// refusing renames, every fresh name taken), it stays under its private
+// name until the next claim of the folder settles it (settleLocksTakenAside):
+// no program reads it as a lock meanwhile.
 void putLockBack(const QString& aside, const QString& path) {
     if (files::putInPlace(aside, path) != files::Failure::Exists) return;
     for (int attempt = 0; attempt < 3; ++attempt)
@@ -223,7 +225,7 @@ void removeLeftOver(const QString& path, const QByteArray& bytes) {
     QString aside;
     if (files::takeAside(path, read, files::Digest{}, &aside) != files::Failure::None) return;  // gone meanwhile
     if (g_claimHook) g_claimHook(Moment::TakenAside);
-    if (!files::removeIfProven(aside, {read, files::Digest{}, QString()})) putLockBack(aside, path);
+    if (!files::removeIfProven(aside, files::Proof::leftOverLock(read))) putLockBack(aside, path);
 }
 
 // The locks that claims cut short left under private names in `folder`:
@@ -231,7 +233,7 @@ void removeLeftOver(const QString& path, const QByteArray& bytes) {
 void settleLocksTakenAside(const QString& folder) {
     for (const files::Aside& a : files::asidesIn(folder)) {
         if (!isLockName(QFileInfo(a.path).fileName())) continue;
-        if (!files::removeIfProven(a.file, {a.expected, files::Digest{}, QString()})) putLockBack(a.file, a.path);
+        if (!files::removeIfProven(a.file, files::Proof::leftOverLock(a.expected))) putLockBack(a.file, a.path);
     }
 }
 

@@ -1,12 +1,14 @@
 #include "store/data_files.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
+#include <QThread>
 
 #include <algorithm>
 #include <utility>
@@ -19,6 +21,7 @@
 #include "platform/file_util.h"
 #include "platform/files.h"
 #include "platform/large_buffer.h"
+#include "platform/seams.h"
 #include "platform/ui.h"
 #include "store/save_changed.h"
 #include "store/state.h"
@@ -247,15 +250,15 @@ void tellNameTaken(const QString& path, const QString& kept, bool own) {
 }
 
 // Tells the clerk that a failed save left the register file under the
-// name it was taken aside to (its own name empty), and that the next start
-// puts it back.
+// name it was taken aside to (its own name empty), and when it goes back:
+// at the next save of the file, or else at the next start.
 void tellStranded(const QString& path, const QString& aside) {
     if (!g_ask) return;
     ui::MsgBox(titleOf(QFileInfo(path).fileName()) +
                    QStringLiteral("を保存できず、フォルダにあったファイルも元の名前に戻せませんでした。\r") +
                    QDir::toNativeSeparators(path) +
                    QStringLiteral("\r\rフォルダにあったファイルは、次の名前で残っています。"
-                                  "次にこのプログラムを起動したときに元の名前に戻します。\r") +
+                                  "このファイルを次に保存するとき、またはこのプログラムを次に起動したときに元の名前に戻します。\r") +
                    kIndent + QFileInfo(aside).fileName(),
                int(ui::vbOKOnly) | ui::vbExclamation, ui::kTitle);
 }
@@ -344,18 +347,32 @@ void unmark(const QString& file) {
 // not remove (files::Saved::taken). Once the program's version has its
 // place (in the file, or kept beside it), each is removed where that
 // proves it replaced (files::removeIfProven); every other is kept beside
-// under a name of its own and the clerk is told.
+// under a name of its own and the clerk is told. A version an earlier
+// save left stranded (its name empty) goes back into its name where this
+// save could not put the program's version anywhere either.
 class TakenOut {
 public:
     TakenOut(const QString& path, const files::Digest& ours) : path_(path), ours_(ours) {}
-    void add(const QString& file, const files::Digest& expected) {
-        if (!file.isEmpty()) taken_.push_back({file, expected});
+    void add(const QString& file, const files::Digest& expected, bool stranded = false) {
+        if (!file.isEmpty()) taken_.push_back({file, expected, stranded});
     }
     // `ours`: where the program's version now is (the file itself, a file
     // kept beside it, or empty: nowhere yet).
     void settle(const QString& ours) {
         for (const Entry& e : taken_) {
             if (!QFileInfo::exists(e.file)) continue;  // put back by a start beside
+            if (e.stranded && ours.isEmpty()) {
+                // Back under its name; where the medium refuses that too, it
+                // stays stranded for the next save or the next start. Only a
+                // version put into the empty name meanwhile keeps it out.
+                const files::Failure back = files::putInPlace(e.file, path_);
+                if (back == files::Failure::None) continue;
+                if (back != files::Failure::Exists) {
+                    g_known[keyOf(path_)].stranded = {e.file, e.expected};
+                    tellStranded(path_, e.file);
+                    continue;
+                }
+            }
             if (files::removeIfProven(e.file, {e.expected, ours_, ours.isEmpty() ? path_ : ours})) continue;
             // The program's own content (nothing of its own changed since it
             // was saved) is kept as the program's; anything else as the file
@@ -378,6 +395,7 @@ private:
     struct Entry {
         QString file;
         files::Digest expected;
+        bool stranded;  // left by an earlier save, the file's name empty
     };
     const QString path_;
     const files::Digest ours_;
@@ -426,8 +444,8 @@ Replaced replaceChecked(const QString& path, const std::vector<QByteArray>& part
         case files::Outcome::Stranded:
             // Neither the program's file nor the one taken out could be
             // renamed in: that one stays under its private name until the
-            // next save of the file replaces it or the next start puts it
-            // back; the clerk is told where it is.
+            // next save of the file replaces it or puts it back, or the next
+            // start puts it back; the clerk is told where it is.
             g_known[keyOf(path)].stranded = {s.taken, expected.digest};
             tellStranded(path, s.taken);
             files::noteFailure(s.failure);
@@ -577,12 +595,17 @@ bool writeRegister(const QString& path, const QString& name, const std::vector<Q
     TakenOut taken(path, ours);
     // The file an earlier save of this run left under a private name, the
     // file's own name empty, is settled with what this save takes out: it
-    // goes once the program's version proves it replaced.
+    // goes once the program's version proves it replaced, and goes back
+    // into its name where this save fails too.
     if (const auto it = g_known.find(key); it != g_known.end() && !it->stranded.file.isEmpty())
-        taken.add(std::exchange(it->stranded.file, QString()), it->stranded.expected);
+        taken.add(std::exchange(it->stranded.file, QString()), it->stranded.expected, true);
     QString oursAt;
     const bool saved = saveRounds(path, name, parts, ours, taken, &oursAt);
+    // What the settling does (a put-back, a kept name) leaves why the save
+    // failed as it was.
+    const files::Failure why = files::lastFailure();
     taken.settle(oursAt);
+    if (!saved) files::noteFailure(why);
     return saved;
 }
 
@@ -701,33 +724,64 @@ bool saveRounds(const QString& path, const QString& name, const std::vector<QByt
 }  // namespace
 
 namespace {
+// How long a start beside another program gives a register file's empty
+// name to be filled before it puts a version back: the other program's
+// save may be between its two renames (a moment on a disk, longer on a
+// slow share).
+constexpr int kBesideWaitMs = 2000;
+int g_besideWaitMs = kBesideWaitMs;
+[[maybe_unused]] const bool tidySeamReset = seams::onReset([] { g_besideWaitMs = kBesideWaitMs; });
+
+// How the start tells a save cut short, at the head of what it says of it.
+const QString kCutShort = QStringLiteral("保存が途中で終わっていたため、");
+
+bool nameEmpty(const QString& path) {
+    const QFileInfo reg(path);
+    return fileutil::sameNames(reg.absolutePath(), reg.fileName()).isEmpty();
+}
+
+// Whether the empty name `path` is filled within `ms` milliseconds.
+bool filledWithin(const QString& path, int ms) {
+    QElapsedTimer waited;
+    waited.start();
+    while (nameEmpty(path)) {
+        if (waited.elapsed() >= ms) return false;
+        QThread::msleep(10);
+    }
+    return true;
+}
+
 // What the tidy-up at start did with one register file.
 struct Tidied {
-    QString path;
     QStringList lines;  // what the clerk is told, one sentence or name a line
+    bool cutTold() const {
+        return std::any_of(lines.cbegin(), lines.cend(), [](const QString& l) { return l.startsWith(kCutShort); });
+    }
 };
 
 // Whether `a` holds the program's own bytes that its save never put in
-// (it was cut short before): not a version of the file.
-bool ownNeverIn(const files::Aside& a) {
-    return a.own.size >= 0 && a.own != a.expected && files::holds(a.file, a.own);
+// (it was cut short before), the file's name holding `inPlace`: not a
+// version of the file, and the clerk's last change, not saved.
+bool ownNeverIn(const files::Aside& a, const files::Digest& inPlace = {}) {
+    return a.own.size >= 0 && a.own != a.expected && a.own != inPlace && files::holds(a.file, a.own);
 }
 
 // Tidies what saves of the register file `path` cut short left under
 // private names (`aside`, the newest first); see tidyAtStart.
 Tidied tidyFile(const QString& path, std::vector<files::Aside> aside, bool alone) {
-    Tidied done{path, {}};
-    const QFileInfo reg(path);
-    if (fileutil::sameNames(reg.absolutePath(), reg.fileName()).isEmpty()) {
-        // The name is empty: the newest version goes back in, a version
-        // taken out before the program's own bytes of a save never put in.
+    Tidied done;
+    // The name is empty: the newest version goes back in, a version taken
+    // out before the program's own bytes of a save never put in. Beside
+    // another program, the name may be that program's save between its two
+    // renames: given a moment, its file goes in, and nothing is filled.
+    if (nameEmpty(path) && (alone || !filledWithin(path, g_besideWaitMs))) {
         auto pick = std::find_if(aside.begin(), aside.end(), [](const files::Aside& a) { return !ownNeverIn(a); });
         if (pick == aside.end()) pick = aside.begin();
         const bool before = pick->expected.size >= 0 && files::holds(pick->file, pick->expected);
         const bool ours = !before && pick->own.size >= 0 && files::holds(pick->file, pick->own);
         if (files::putInPlace(pick->file, path) == files::Failure::None) {
             unmark(path);
-            done.lines << QStringLiteral("保存が途中で終わっていたため、") +
+            done.lines << kCutShort +
                               (before ? QStringLiteral("保存の前のファイルを元の名前に戻しました。最後の変更は保存されていないことがあります。")
                                : ours ? QStringLiteral("このプログラムが保存しようとしたファイルを元の名前に置きました。")
                                       : QStringLiteral("フォルダにあったファイルを元の名前に戻しました。"));
@@ -736,10 +790,17 @@ Tidied tidyFile(const QString& path, std::vector<files::Aside> aside, bool alone
     }
     // Beside another program, the rest may be its save under way.
     if (!alone) return done;
+    const files::Digest inPlace = files::digestOfFile(path);
+    bool lost = false;
     for (const files::Aside& a : aside) {
         // The version the save replaced with its own, now in place, and the
-        // program's own bytes that never went in go without a word.
-        if (files::removeIfProven(a.file, {a.expected, a.own, path})) continue;
+        // program's own bytes that never went in go; the clerk is told when
+        // those held a change that is now lost.
+        const bool ownLost = ownNeverIn(a, inPlace);
+        if (files::removeIfProven(a.file, {a.expected, a.own, path})) {
+            lost = lost || ownLost;
+            continue;
+        }
         const QString kept = keepTakenOut(path, a.file, kOutsideTag, kOutsideTagAscii);
         if (kept.isEmpty()) {
             done.lines << QStringLiteral("保存のときにフォルダから取り出したファイルは、次の名前のまま残っています。")
@@ -750,28 +811,43 @@ Tidied tidyFile(const QString& path, std::vector<files::Aside> aside, bool alone
                        << kIndent + QFileInfo(kept).fileName();
         }
     }
+    if (lost && !done.cutTold()) done.lines.prepend(kCutShort + QStringLiteral("最後の変更は保存されていません。"));
     return done;
 }
 }  // namespace
+
+void besideWaitForTests(int milliseconds) { g_besideWaitMs = milliseconds; }
 
 void tidyAtStart(const QString& folder, bool alone, const QString& workFolder) {
     // By the register file they belong to (a lock's are the folder lock's).
     QMap<QString, std::vector<files::Aside>> byFile;
     for (const files::Aside& a : files::asidesIn(folder))
         if (isRegisterFile(a.path)) byFile[fileutil::locate(folder, QFileInfo(a.path).fileName())].push_back(a);
-    QStringList told;
-    for (auto it = byFile.cbegin(); it != byFile.cend(); ++it) {
-        const Tidied done = tidyFile(it.key(), it.value(), alone);
-        if (done.lines.isEmpty()) continue;
-        told << titleOf(QFileInfo(done.path).fileName()) + QStringLiteral("\r") + QDir::toNativeSeparators(done.path) +
-                    QStringLiteral("\r") + done.lines.join(QStringLiteral("\r"));
-    }
+    QMap<QString, Tidied> tidied;
+    for (auto it = byFile.cbegin(); it != byFile.cend(); ++it) tidied[it.key()] = tidyFile(it.key(), it.value(), alone);
     // Then the writers' temporary files a kill left (beside another program
-    // they may be its save under way).
+    // they may be its save under way). One of a register file's save holds
+    // its last change unless it holds what the file holds: a save cut short
+    // before its bytes were renamed anywhere.
     if (alone) {
         QStringList temporaries = files::temporariesIn(folder);
         if (!workFolder.isEmpty() && QDir(workFolder) != QDir(folder)) temporaries << files::temporariesIn(workFolder);
-        for (const QString& t : temporaries) files::removeIfProven(t, {});
+        for (const QString& t : temporaries) {
+            const QString of = files::temporaryOf(t);
+            if (isRegisterFile(of) && QDir(QFileInfo(of).absolutePath()) == QDir(folder)) {
+                const QString reg = fileutil::locate(folder, QFileInfo(of).fileName());
+                Tidied& done = tidied[reg];
+                if (!done.cutTold() && !files::sameBytes(t, reg))
+                    done.lines.prepend(kCutShort + QStringLiteral("最後の変更は保存されていないことがあります。"));
+            }
+            files::removeIfProven(t, {});
+        }
+    }
+    QStringList told;
+    for (auto it = tidied.cbegin(); it != tidied.cend(); ++it) {
+        if (it->lines.isEmpty()) continue;
+        told << titleOf(QFileInfo(it.key()).fileName()) + QStringLiteral("\r") + QDir::toNativeSeparators(it.key()) +
+                    QStringLiteral("\r") + it->lines.join(QStringLiteral("\r"));
     }
     if (told.isEmpty()) return;
     ui::MsgBox(QStringLiteral("前回の保存で残ったファイルを片付けました。\r\r") + told.join(QStringLiteral("\r\r")),

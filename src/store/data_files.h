@@ -137,14 +137,20 @@ void forgetDataFiles();
 // or a medium that refused every rename), what it left under private names
 // is put in order. A register file's name left empty gets its newest
 // version back (the one the save took out, before the program's own bytes
-// that never went in), whatever the hold; then, only where no other
-// program works on the folder (`alone`), what is proven replaced or never
-// went in is removed without a word, every other version is kept beside
+// that never went in), whatever the hold; beside another program only once
+// a moment has passed without that program's save filling it. Then, only
+// where no other program works on the folder (`alone`), what is proven
+// replaced or never went in is removed, every other version is kept beside
 // under a 外部変更 name (or stays under its private name where none can be
 // made), and the writers' temporary files in `folder` and `workFolder` are
-// removed. Whatever was put back or kept is told in one message, as a save
-// cut short. The start calls this; so do the tests.
+// removed. Whatever was put back or kept, and a last change of the earlier
+// run that never went in (the program's own bytes under a private or a
+// temporary name), is told in one message, as a save cut short. The start
+// calls this; so do the tests.
 void tidyAtStart(const QString& folder, bool alone, const QString& workFolder = QString());
+// Test seam: how long a start beside another program waits for a register
+// file's empty name to be filled by that program's save (2 seconds).
+void besideWaitForTests(int milliseconds);
 
 // The names the files kept beside get, for `name` at `when` (for the
 // question and the tests): "<stem>_<tag>_<yyyyMMdd-HHmmss>.<ext>".

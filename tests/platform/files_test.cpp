@@ -4,6 +4,8 @@
 // (a file-size limit, a full tmpfs) and from the step seam elsewhere.
 #include "platform/files.h"
 #include "platform/seams.h"
+#include "platform/sjis.h"
+#include "support/save_moments.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -367,6 +369,7 @@ TEST_F(Files, AVersionLandingAtAnyMomentOfTheSaveIsNeverLost) {
                 const files::Saved s = save(path, ours, old.constData());
                 const bool writtenInPlace = files::stampOf(path).sameFile(s.written);  // as the stick shows it
                 seams::resetAll();
+                ASSERT_EQ(landed, savemoments::reaches(renames, c.when));
                 if (!landed) {
                     // That moment does not come on this file system: a quiet save.
                     EXPECT_EQ(s.outcome, files::Outcome::InPlace);
@@ -375,7 +378,6 @@ TEST_F(Files, AVersionLandingAtAnyMomentOfTheSaveIsNeverLost) {
                     EXPECT_EQ(entries(dir.path()), QStringList{"ZEMLO.ZMD"});
                     continue;
                 }
-                ASSERT_TRUE(c.when != files::Moment::LinkGap || renames == files::Renames::Link);
                 EXPECT_EQ(s.outcome, c.then);
                 // What was taken out and not removed is under a private name
                 // that the start knows.
@@ -481,6 +483,42 @@ TEST_F(Files, ARenameRefusedIntoTheNameNeverTakesTheFileAway) {
     }
 }
 
+// Without an exchange rename the register's name is empty between the
+// rename that takes the file there aside and the one that puts a file in:
+// the program's, or, where that is refused, the one taken out, at once.
+// Nothing is read and the folder is not synced while it is empty, so a
+// stick pulled or a program looking in the meantime finds the name empty
+// for the least time the renames allow.
+TEST_F(Files, TheNameIsEmptyOnlyBetweenTwoRenames) {
+    const QString path = dir.filePath("ZEMLO.ZMD");
+    for (files::Renames renames : {files::Renames::NoReplace, files::Renames::Link, files::Renames::Plain}) {
+        for (bool refused : {false, true}) {
+            SCOPED_TRACE(nameOf(renames) + (refused ? ", the program's file refused once" : ""));
+            for (const QString& n : entries(dir.path())) QFile::remove(dir.filePath(n));
+            files::limitRenamesForTests(renames);
+            put(path, "program's old");
+            bool wasEmpty = false;
+            QStringList whileEmpty;
+            files::setMomentHookForTests([&](files::Moment m, const QString&) {
+                if (m == files::Moment::NameEmpty) {
+                    wasEmpty = true;
+                    if (refused) files::refuseRenamesIntoForTests("ZEMLO.ZMD", EIO, 1);
+                }
+                if (!QFileInfo::exists(path) && (m == files::Moment::Reading || m == files::Moment::Synced))
+                    whileEmpty << (m == files::Moment::Reading ? "a read" : "a sync");
+            });
+            const files::Saved s = save(path, "program's new", "program's old");
+            files::setMomentHookForTests({});
+            files::refuseRenamesIntoForTests(QString(), 0, 0);
+            EXPECT_TRUE(wasEmpty);
+            EXPECT_EQ(whileEmpty, QStringList());
+            EXPECT_EQ(s.outcome, refused ? files::Outcome::Refused : files::Outcome::InPlace);
+            EXPECT_EQ(get(path), refused ? QByteArray("program's old") : QByteArray("program's new"));
+            EXPECT_EQ(entries(dir.path()), QStringList{"ZEMLO.ZMD"});
+        }
+    }
+}
+
 // The one removal: a file goes only where one of its grounds holds at that
 // moment; everything else stays. Each row is a file, what it holds, and
 // what the proof says.
@@ -506,8 +544,9 @@ TEST_F(Files, TheRemovalTakesOnlyWhatIsProven) {
         {"the checked version, replaced by the program's", "", "checked", "own", {checked, own, at}, true},
         {"the checked version, something else in place", "", "checked", "other", {checked, own, at}, false},
         {"the checked version, the name empty", "", "checked", nullptr, {checked, own, at}, false},
-        {"a left-over lock read as it is", "", "checked", nullptr, {checked, none, QString()}, true},
-        {"a lock changed since it was read", "", "other", nullptr, {checked, none, QString()}, false},
+        {"a left-over lock read as it is", "", "checked", nullptr, files::Proof::leftOverLock(checked), true},
+        {"a lock changed since it was read", "", "other", nullptr, files::Proof::leftOverLock(checked), false},
+        {"the checked content with no name given, not a lock", "", "checked", nullptr, {checked, none, QString()}, false},
         {"another's version", "", "other", "own", {checked, own, at}, false},
         {"nothing proven at all", "", "own", "own", {none, none, QString()}, false},
     };
@@ -533,9 +572,49 @@ TEST_F(Files, TheRemovalTakesOnlyWhatIsProven) {
     // A file that cannot be read proves nothing.
     put(dir.filePath(aside), "checked");
     files::failReadsForTests(aside, EIO);
-    EXPECT_FALSE(files::removeIfProven(dir.filePath(aside), {checked, none, QString()}));
+    EXPECT_FALSE(files::removeIfProven(dir.filePath(aside), files::Proof::leftOverLock(checked)));
     files::failReadsForTests(QString(), 0);
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(aside)));
+
+    // A copy is told by its bytes, not by its digest: with every digest
+    // made to meet (the size alone), a file one character apart from what
+    // is in place stays, and a true copy goes.
+    files::digestsBySizeForTests(true);
+    put(at, "the register");
+    put(dir.filePath(aside), "the regisTer");
+    EXPECT_FALSE(files::removeIfProven(dir.filePath(aside), {none, none, at}));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(aside)));
+    put(dir.filePath(aside), "the register");
+    EXPECT_TRUE(files::removeIfProven(dir.filePath(aside), {none, none, at}));
+    files::digestsBySizeForTests(false);
+}
+
+// Whether two files hold the same bytes: every byte compared, across the
+// chunks the files are read in; a file that cannot be read is never the
+// same as another.
+TEST_F(Files, TwoFilesAreTheSameOnlyByteForByte) {
+    QByteArray big(3 * 1024 * 1024 + 5, Qt::Uninitialized);
+    for (qsizetype i = 0; i < big.size(); ++i) big[i] = char(i * 7 + (i >> 11));
+    const QString a = dir.filePath("a"), b = dir.filePath("b");
+    put(a, big);
+    put(b, big);
+    EXPECT_TRUE(files::sameBytes(a, b));
+    for (qsizetype at : {qsizetype(0), qsizetype(1024 * 1024 - 1), qsizetype(1024 * 1024), big.size() - 1}) {
+        QByteArray other = big;
+        other[at] = char(other[at] ^ 0x01);
+        put(b, other);
+        EXPECT_FALSE(files::sameBytes(a, b)) << at;
+    }
+    put(b, big + "x");
+    EXPECT_FALSE(files::sameBytes(a, b));
+    EXPECT_FALSE(files::sameBytes(b, a));
+    put(b, QByteArray());
+    put(dir.filePath("empty"), QByteArray());
+    EXPECT_TRUE(files::sameBytes(b, dir.filePath("empty")));
+    EXPECT_FALSE(files::sameBytes(a, dir.filePath("none")));
+    put(b, big);
+    files::failReadsAfterOpenForTests("b");
+    EXPECT_FALSE(files::sameBytes(a, b));
 }
 
 // With an exchange rename on a medium that fills up at the last look, a
@@ -637,19 +716,12 @@ TEST_F(Files, TheDigestDependsOnTheContentNotOnItsParts) {
     EXPECT_EQ(files::digestOf({big}), whole);
     QHashSeed::resetRandomGlobalSeed();
     EXPECT_EQ(files::digestOf({big}), whole);
-    // Nearby contents differ: a byte changed by its top bit alone, in two
-    // places one block of words apart, and bytes moved.
-    QByteArray flipped = big;
-    flipped[100] = char(flipped[100] ^ 0x80);
-    flipped[132] = char(flipped[132] ^ 0x80);
-    EXPECT_NE(files::digestOf({flipped}), whole);
-    QByteArray swapped = big;
-    std::swap(swapped[8], swapped[40]);
-    if (swapped != big) {
-        EXPECT_NE(files::digestOf({swapped}), whole);
-    }
     EXPECT_NE(files::digestOf({"ab"}), files::digestOf({"ba"}));
     EXPECT_NE(files::digestOf({QByteArray("ab", 2)}), files::digestOf({QByteArray("ab\0", 3)}));
+    // It is xxHash's XXH3 of 128 bits, as the reference tool (xxhsum -H2)
+    // gives it: the same in every run and on every computer.
+    EXPECT_EQ(files::digestOf({}), (files::Digest{0, 0x99aa06d3014798d8ull, 0x6001c324468d497full}));
+    EXPECT_EQ(files::digestOf({"a", "bc"}), (files::Digest{3, 0x06b05ab6733a6185ull, 0x78af5f94892f3950ull}));
 
     const QString path = dir.filePath("ZEMLO.ZMD");
     put(path, big);
@@ -657,6 +729,78 @@ TEST_F(Files, TheDigestDependsOnTheContentNotOnItsParts) {
     EXPECT_EQ(files::digestOfFile(path, &read), whole);
     EXPECT_EQ(read, files::stampOf(path));
     EXPECT_EQ(files::digestOfFile(dir.filePath("none")).size, -1);
+}
+
+// A register and its everyday near misses: one or two characters changed,
+// two bits close together flipped (the edits that keep Shift-JIS text
+// Shift-JIS), two characters or two bytes swapped, at the head, in the
+// middle, at the tail and across the digest's stripes (64 bytes) and blocks
+// (1,024). None passes for the register: not by its digest, not as the
+// file holding it, not as a copy of it.
+TEST_F(Files, NearMissesNeverPassForTheSameContent) {
+    const QString line = QStringLiteral("\"ヌミカ市立北小学校\",\"理科\",\"顕微鏡\",\"第二理科室\",12,2019,4,1,35000\r\n");
+    QByteArray reg;
+    for (int i = 0; reg.size() < 24 * 1024; ++i)
+        reg += sjis::encode(QString(line).replace(QStringLiteral("12,"), QString::number(i % 97) + QLatin1Char(',')));
+    const QByteArray original = reg;
+    const files::Digest whole = files::digestOf({reg});
+    const std::vector<qsizetype> at = {0,    1,    7,    15,   16,   31,   63,           64,           127,
+                                       255,  256,  1023, 1024, 1025, 2047, 4096 - 3,     reg.size() / 2,
+                                       8191, 8192, reg.size() - 16, reg.size() - 4};
+    int cases = 0;
+    // The register with an edit made in place, then put back.
+    const auto differs = [&](const std::string& what) {
+        ++cases;
+        if (reg != original) {
+            EXPECT_NE(files::digestOf({reg}), whole) << what;
+        }
+        reg = original;
+    };
+    const auto flip = [&](qsizetype i, int bit) { reg[i] = char(reg[i] ^ (1 << bit)); };
+    for (qsizetype p : at) {
+        const std::string where = " at " + std::to_string(p);
+        // Two bits at most fifteen bytes apart, every pair of bit places.
+        for (int gap : {0, 1, 2, 4, 7, 8, 15}) {
+            if (p + gap >= reg.size()) continue;
+            for (int b1 = 0; b1 < 8; ++b1)
+                for (int b2 = 0; b2 < 8; ++b2) {
+                    if (gap == 0 && b1 == b2) continue;
+                    flip(p, b1);
+                    flip(p + gap, b2);
+                    differs("bits " + std::to_string(b1) + "," + std::to_string(b2) + where + "+" + std::to_string(gap));
+                }
+        }
+        // Bytes and two-byte characters swapped, one and two characters
+        // changed (a two-byte character for another).
+        std::swap(reg[p], reg[p + 1]);
+        differs("bytes swapped" + where);
+        std::swap(reg[p], reg[p + 2]);
+        std::swap(reg[p + 1], reg[p + 3]);
+        differs("characters swapped" + where);
+        reg.replace(p, 2, sjis::encode(QStringLiteral("素")));
+        differs("a character changed" + where);
+        reg.replace(p, 4, sjis::encode(QStringLiteral("素絡")));
+        differs("two characters changed" + where);
+    }
+    EXPECT_GT(cases, 8000);
+
+    // The line that a hand-made hash once took for its neighbour: 「第二理科室」
+    // and 「素二絡科室」 differ by the top bit of one byte and one bit four
+    // bytes on.
+    const QByteArray first = sjis::encode(line);
+    const QByteArray near = sjis::encode(QString(line).replace(QStringLiteral("第二理科室"), QStringLiteral("素二絡科室")));
+    ASSERT_EQ(first.size(), near.size());
+    EXPECT_NE(files::digestOf({first}), files::digestOf({near}));
+
+    // As files: the file holding a near miss does not hold the register,
+    // and is no copy of it.
+    const QString path = dir.filePath("ETC.ZMD"), other = dir.filePath("ETC.ZMD.zemlo2-aside~Near01");
+    put(path, first);
+    put(other, near);
+    EXPECT_FALSE(files::holds(other, files::digestOf({first})));
+    EXPECT_FALSE(files::removeIfProven(other, {files::digestOf({first}), files::Digest{}, path}));
+    EXPECT_FALSE(files::removeIfProven(other, {files::Digest{}, files::Digest{}, path}));
+    EXPECT_TRUE(QFileInfo::exists(other));
 }
 
 TEST_F(Files, StampsAreTrustedOnALocalDiskOnly) {
@@ -678,7 +822,8 @@ TEST_F(Files, TemporariesAndPrivateNamesAreFoundApart) {
                              "qt_temp.Ab3dE9"};
     const QStringList others = {"ZEMLO.ZMD", "ZEMLO.ZMD.backup", "ZEMLO.ZMD.zemlo2~a8K2x", "ZEMLO.ZMD.zemlo2~a8K2xQ7",
                                 "ZEMLO.ZMD.zemlo2~a8K-xQ", "memo.txt", "qt_temp.txt",
-                                "ZEMLO.ZMD.zemlo2-aside~b7Hq2Z.12-0123456789abcdef"};
+                                "ZEMLO.ZMD.zemlo2-aside~b7Hq2Z.12-0123456789abcdef",
+                                "ZEMLO.ZMD.zemlo2-aside~b7Hq2Z.12-0123456789abcdef0123456789abcdef"};
     for (const QString& n : own + others) put(dir.filePath(n), "x");
     const files::Digest c = files::digestOf({"checked"}), o = files::digestOf({"own"});
     QString withDigests;
@@ -687,6 +832,10 @@ TEST_F(Files, TemporariesAndPrivateNamesAreFoundApart) {
     put(dir.filePath("ZEMLO.ZMD.zemlo2-aside~Old001"), "an earlier version's");
     put(dir.filePath("KUBUN.ZMD.zemlo2~Qx2K8a"), "another's version, marked");
     ::chmod(QFile::encodeName(dir.filePath("KUBUN.ZMD.zemlo2~Qx2K8a")).constData(), 0444);
+    // The earlier form's digests, a hash of the program's own: found, but
+    // read as none, so that nothing is ever removed on their word.
+    const QString legacy = QStringLiteral("P_ZEMLO.ZMD.zemlo2-aside~Leg4cy.7-0123456789abcdef.x");
+    put(dir.filePath(legacy), "checked");
     const auto age = [this](const char* name, int seconds) {
         QFile f(dir.filePath(name));
         ASSERT_TRUE(f.open(QIODevice::Append));
@@ -694,12 +843,13 @@ TEST_F(Files, TemporariesAndPrivateNamesAreFoundApart) {
     };
     age("ZEMLO.ZMD.zemlo2-aside~Old001", 60);
     age("KUBUN.ZMD.zemlo2~Qx2K8a", 30);
+    age("P_ZEMLO.ZMD.zemlo2-aside~Leg4cy.7-0123456789abcdef.x", 90);
 
     QStringList temporaries;
     for (const QString& n : own) temporaries << dir.filePath(n);
     EXPECT_EQ(files::temporariesIn(dir.path()), temporaries);
     const std::vector<files::Aside> aside = files::asidesIn(dir.path());
-    ASSERT_EQ(aside.size(), 3u);
+    ASSERT_EQ(aside.size(), 4u);
     EXPECT_EQ(aside[0].file, withDigests);
     EXPECT_EQ(aside[0].path, dir.filePath("ETC.ZMD"));
     EXPECT_EQ(aside[0].expected, c);
@@ -708,7 +858,15 @@ TEST_F(Files, TemporariesAndPrivateNamesAreFoundApart) {
     EXPECT_EQ(aside[1].path, dir.filePath("KUBUN.ZMD"));
     EXPECT_EQ(aside[2].file, dir.filePath("ZEMLO.ZMD.zemlo2-aside~Old001"));
     EXPECT_EQ(aside[2].path, dir.filePath("ZEMLO.ZMD"));
-    for (int i : {1, 2}) EXPECT_EQ(aside[size_t(i)].expected.size, -1);
+    EXPECT_EQ(aside[3].file, dir.filePath(legacy));
+    EXPECT_EQ(aside[3].path, dir.filePath("P_ZEMLO.ZMD"));
+    for (int i : {1, 2, 3}) EXPECT_EQ(aside[size_t(i)].expected.size, -1);
+    EXPECT_EQ(aside[3].own.size, -1);
+    EXPECT_FALSE(files::removeIfProven(aside[3].file, files::Proof::leftOverLock(aside[3].expected)));
+    // A temporary names the file whose save it was.
+    EXPECT_EQ(files::temporaryOf(dir.filePath("ZEMLO.ZMD.zemlo2~a8K2xQ")), dir.filePath("ZEMLO.ZMD"));
+    EXPECT_EQ(files::temporaryOf(dir.filePath("qt_temp.Ab3dE9")), QString());
+    EXPECT_EQ(files::temporaryOf(withDigests), QString());
     EXPECT_TRUE(files::temporariesIn(QString()).isEmpty());
     EXPECT_TRUE(files::asidesIn(QString()).empty());
 }

@@ -125,6 +125,16 @@ TEST_F(FolderLock, EachProgramAnnouncesItselfInAFileOfItsOwnAndRemovesOnlyThat) 
     EXPECT_EQ(bytesOf(path(QStringLiteral("ZEMLO2-Jimu0001.LCK"))), theirs);
     EXPECT_TRUE(folderlock::heldFolder().isEmpty());
     EXPECT_TRUE(folderlock::heldFile().isEmpty());
+
+    // Its own by what it holds, not by its name: another program's lock
+    // put under that name meanwhile (a copy of a folder over this one)
+    // stays at the end.
+    EXPECT_EQ(folderlock::claim(dir_.path()).made, Made::Made);
+    const QString mine = QFileInfo(folderlock::heldFile()).fileName();
+    writeFile(mine, theirs);
+    folderlock::release();
+    EXPECT_EQ(bytesOf(path(mine)), theirs);
+    EXPECT_EQ(files().size(), 2);
 }
 
 TEST_F(FolderLock, WhoHoldsTheFolderIsToldApart) {

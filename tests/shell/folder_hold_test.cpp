@@ -124,11 +124,15 @@ TEST_F(FolderHold, AFolderHeldByAnotherComputerIsNamedBeforeAnythingIsWrittenAtE
     EXPECT_EQ(locks(DATA_DIR), QStringList{QString::fromLatin1(kJimuLock)});
 
     // The other program has ended: alone on the folder, a temporary left by
-    // a killed run is removed.
+    // a killed run is removed, and since it held other bytes than the
+    // register, the start says that the last change may not have been saved.
     ASSERT_TRUE(QFile::remove(dataPath(QString::fromLatin1(kJimuLock))));
     msg.clear();
+    msg.expect(QStringLiteral("前回の保存で残ったファイルを片付けました。"));
     ASSERT_TRUE(restart());
-    EXPECT_EQ(msg.boxCount(), 0);
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(msg.boxCount(), 1);
+    EXPECT_TRUE(msg.lastBox().text.contains(QStringLiteral("保存が途中で終わっていたため、最後の変更は保存されていないことがあります。")));
     EXPECT_FALSE(QFile::exists(temporary));
     EXPECT_EQ(locks(DATA_DIR), QStringList{ownLock()});
 }

@@ -681,19 +681,33 @@ TEST_F(OutsideChange, ASaveNobodyElseTouchesIsQuietOnEveryMedium) {
 // A rename into the register file's name refused twice in a row (a failing
 // medium, a share that refuses access for a moment): neither the program's
 // file nor the one taken aside can go in. The file stays under its private
-// name, the clerk is told that name and that the next start puts it back;
-// the program's version is owed (handed to the refused handler). The next
-// save of the file in the same run puts the program's version in and the
-// file goes as replaced; a start before it, also one beside another
-// program, puts the file back before anything is read, and says so. Either
-// way the save goes through, asks nothing and leaves nothing beside.
-TEST_F(OutsideChange, BothRenamesIntoTheNameRefusedLeaveTheFileForTheNextStart) {
+// name, the clerk is told that name and when it goes back; the program's
+// version is owed (handed to the refused handler). Then:
+// - the next save of the file in the same run puts the program's version
+//   in and the file goes as replaced, asking nothing;
+// - a next save that fails too (refused again, or the medium full) puts
+//   the file back into its empty name; where the medium refuses that as
+//   well, it stays under its private name, told again, and the next start
+//   puts it back. Never is it told as another program's change;
+// - a start, also one beside another program, puts the file back before
+//   anything is read, and says so.
+// After a start the register is under its name.
+TEST_F(OutsideChange, BothRenamesIntoTheNameRefusedLeaveTheFileForTheNextSaveOrStart) {
     const RegisterFile& f = kFiles[3];  // ETC.ZMD
+    enum class Then { Save, Start, SaveRefused, SaveOnAFullMedium, SaveRefusedOnAndOn };
+    const struct {
+        Then then;
+        const char* what;
+    } follow[] = {{Then::Save, "the next save"},
+                  {Then::Start, "a start beside another"},
+                  {Then::SaveRefused, "a next save refused once"},
+                  {Then::SaveOnAFullMedium, "a next save on a full medium"},
+                  {Then::SaveRefusedOnAndOn, "a next save refused, its put-back too"}};
+    const QString stranded = QStringLiteral("項目データ（ETC.ZMD）を保存できず、フォルダにあったファイルも元の名前に戻せませんでした。");
     for (files::Renames renames : {files::Renames::NoReplace, files::Renames::Link, files::Renames::Plain}) {
         for (int err : {EIO, EACCES}) {
-            for (bool restart : {true, false}) {
-                SCOPED_TRACE(std::to_string(int(renames)) + ", errno " + std::to_string(err) +
-                             (restart ? ", then a start beside another" : ", then the next save"));
+            for (const auto& next : follow) {
+                SCOPED_TRACE(std::to_string(int(renames)) + ", errno " + std::to_string(err) + ", then " + next.what);
                 const QByteArray first = bytesOf(f, 1), ours = bytesOf(f, 2);
                 clearData();
                 f.save(1);
@@ -702,12 +716,12 @@ TEST_F(OutsideChange, BothRenamesIntoTheNameRefusedLeaveTheFileForTheNextStart) 
                     [&](const QString&, const std::vector<QByteArray>& parts) { refused.push_back(parts); });
                 files::limitRenamesForTests(renames);
                 files::refuseRenamesIntoForTests(QString::fromUtf8(f.name), err, 2);
-                msg.expect(QStringLiteral("項目データ（ETC.ZMD）を保存できず、フォルダにあったファイルも元の名前に戻せませんでした。"));
+                msg.expect(stranded);
                 EXPECT_FALSE(store::writeFile(DATA_DIR, QString::fromUtf8(f.name), ours));
                 EXPECT_EQ(files::lastFailure(), files::failureOf(err));
                 files::refuseRenamesIntoForTests(QString(), 0, 0);
-                files::limitRenamesForTests(files::Renames::Exchange);
                 ASSERT_TRUE(msg.done());
+                EXPECT_TRUE(msg.lastBox().text.contains(QStringLiteral("このファイルを次に保存するとき")));
                 EXPECT_FALSE(QFileInfo::exists(path(f)));
                 const QStringList aside = QDir(DATA_DIR).entryList(QDir::Files);
                 ASSERT_EQ(aside.size(), 1);
@@ -718,26 +732,101 @@ TEST_F(OutsideChange, BothRenamesIntoTheNameRefusedLeaveTheFileForTheNextStart) 
                 EXPECT_EQ(refused[0], std::vector<QByteArray>{ours});
                 EXPECT_TRUE(kept_.isEmpty());
 
-                if (restart) {
-                    store::forgetDataFiles();
-                    msg.expect(QStringLiteral("前回の保存で残ったファイルを片付けました。"));
-                    store::tidyAtStart(DATA_DIR, false);
-                    ASSERT_TRUE(msg.done());
-                    EXPECT_TRUE(msg.lastBox().text.contains(QStringLiteral("保存の前のファイルを元の名前に戻しました。")));
-                    EXPECT_EQ(QDir(DATA_DIR).entryList(QDir::Files), QStringList{"ETC.ZMD"});
-                    EXPECT_EQ(readBytes(path(f)), first);
-                    f.load();
-                }
                 const int boxes = msg.boxCount();
-                EXPECT_TRUE(store::writeFile(DATA_DIR, QString::fromUtf8(f.name), ours));
-                EXPECT_EQ(readBytes(path(f)), ours);
-                EXPECT_EQ(msg.boxCount(), boxes);
-                EXPECT_EQ(QDir(DATA_DIR).entryList(QDir::Files), QStringList{"ETC.ZMD"});
+                switch (next.then) {
+                    case Then::Save:
+                        EXPECT_TRUE(store::writeFile(DATA_DIR, QString::fromUtf8(f.name), ours));
+                        EXPECT_EQ(readBytes(path(f)), ours);
+                        EXPECT_EQ(msg.boxCount(), boxes);
+                        break;
+                    case Then::Start:
+                        store::forgetDataFiles();
+                        msg.expect(QStringLiteral("前回の保存で残ったファイルを片付けました。"));
+                        store::besideWaitForTests(0);
+                        store::tidyAtStart(DATA_DIR, false);
+                        ASSERT_TRUE(msg.done());
+                        EXPECT_TRUE(msg.lastBox().text.contains(QStringLiteral("保存の前のファイルを元の名前に戻しました。")));
+                        EXPECT_EQ(readBytes(path(f)), first);
+                        break;
+                    case Then::SaveRefused:
+                    case Then::SaveOnAFullMedium:
+                        // Put back at once; the failed save says why, as it would anyway.
+                        if (next.then == Then::SaveRefused)
+                            files::refuseRenamesIntoForTests(QString::fromUtf8(f.name), err, 1);
+                        else
+                            files::noNewNamesForTests(true);
+                        EXPECT_FALSE(store::writeFile(DATA_DIR, QString::fromUtf8(f.name), ours));
+                        EXPECT_EQ(files::lastFailure(),
+                                  next.then == Then::SaveRefused ? files::failureOf(err) : files::Failure::DiskFull);
+                        files::refuseRenamesIntoForTests(QString(), 0, 0);
+                        files::noNewNamesForTests(false);
+                        EXPECT_EQ(msg.boxCount(), boxes);
+                        EXPECT_EQ(readBytes(path(f)), first);
+                        break;
+                    case Then::SaveRefusedOnAndOn:
+                        files::refuseRenamesIntoForTests(QString::fromUtf8(f.name), err);
+                        msg.expect(stranded);
+                        EXPECT_FALSE(store::writeFile(DATA_DIR, QString::fromUtf8(f.name), ours));
+                        files::refuseRenamesIntoForTests(QString(), 0, 0);
+                        ASSERT_TRUE(msg.done());
+                        EXPECT_TRUE(msg.lastBox().text.contains(aside[0]));
+                        EXPECT_EQ(QDir(DATA_DIR).entryList(QDir::Files), aside);
+                        store::forgetDataFiles();
+                        msg.expect(QStringLiteral("前回の保存で残ったファイルを片付けました。"));
+                        store::tidyAtStart(DATA_DIR, true);
+                        ASSERT_TRUE(msg.done());
+                        EXPECT_EQ(readBytes(path(f)), first);
+                        break;
+                }
+                files::limitRenamesForTests(files::Renames::Exchange);
+                // Never another program's change; the register under its name.
+                for (const MsgScript::Box& b : msg.boxes())
+                    EXPECT_FALSE(b.text.contains(QStringLiteral("ほかのプログラム"))) << b.text.toStdString();
                 EXPECT_TRUE(kept_.isEmpty());
+                EXPECT_EQ(QDir(DATA_DIR).entryList(QDir::Files), QStringList{"ETC.ZMD"});
+                // And it saves as ever.
+                f.load();
+                EXPECT_TRUE(store::writeFile(DATA_DIR, QString::fromUtf8(f.name), bytesOf(f, 3)));
+                EXPECT_EQ(readBytes(path(f)), bytesOf(f, 3));
+                EXPECT_EQ(QDir(DATA_DIR).entryList(QDir::Files), QStringList{"ETC.ZMD"});
                 store::setRefusedHandler({});
                 msg.clear();
             }
         }
+    }
+}
+
+// A save with no change of its own (what it writes is what it read) that
+// meets another's version landing in the register's empty name: that
+// version stays in the name, the table is read again from it, and the
+// version the save took out, the program's own content, is kept beside
+// under the program's own name and told as such, never as another's.
+TEST_F(OutsideChange, ASaveWithoutAChangeKeepsWhatItTookOutAsTheProgramsOwn) {
+    const RegisterFile& f = kFiles[3];  // ETC.ZMD
+    for (files::Renames renames : {files::Renames::NoReplace, files::Renames::Link, files::Renames::Plain}) {
+        SCOPED_TRACE(int(renames));
+        const QByteArray ours = bytesOf(f, 1), outside = bytesOf(f, 9);
+        clearData();
+        f.save(1);
+        files::limitRenamesForTests(renames);
+        files::setMomentHookForTests([&](files::Moment m, const QString& target) {
+            if (m == files::Moment::NameEmpty && target == path(f)) changeOutside(path(f), outside, Outside::CopiedIn);
+        });
+        msg.expect(QStringLiteral("項目データ（ETC.ZMD）は、保存と同時に"));
+        EXPECT_TRUE(store::writeFile(DATA_DIR, QString::fromUtf8(f.name), ours));
+        files::setMomentHookForTests({});
+        files::limitRenamesForTests(files::Renames::Exchange);
+        ASSERT_TRUE(msg.done());
+        EXPECT_TRUE(msg.lastBox().text.contains(
+            QStringLiteral("フォルダのファイルをそのまま残しました。このプログラムでの内容は、次の名前で保存しました。")));
+        EXPECT_TRUE(msg.lastBox().text.contains(QFileInfo(beside(f, "本プログラム")).fileName()));
+        EXPECT_EQ(readBytes(path(f)), outside);
+        EXPECT_EQ(readBytes(beside(f, "本プログラム")), ours);
+        EXPECT_EQ(QDir(DATA_DIR).entryList(QDir::Files).size(), 2);
+        ASSERT_EQ(kept_.size(), 1);
+        EXPECT_TRUE(kept_[0].contains(QStringLiteral("本プログラム")));
+        EXPECT_TRUE(TABLES_TO_READ & store::NAME_LISTS);
+        msg.clear();
     }
 }
 

@@ -14,13 +14,16 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QCoreApplication>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cerrno>
 #include <unistd.h>
 
 #include "platform/files.h"
+#include "platform/sjis.h"
 #include "start_fixture.h"
+#include "support/save_moments.h"
 #include "store/data_files.h"
 #include "store/state.h"
 
@@ -44,6 +47,10 @@ const char* nameOf(Event e) {
 }
 bool lands(Event e) { return e == Event::Land || e == Event::LandAndFull || e == Event::LandAndKill; }
 bool kills(Event e) { return e == Event::Kill || e == Event::LandAndKill; }
+int refusals(Event e) { return e == Event::RefuseOnce ? 1 : e == Event::RefuseTwice ? 2 : 0; }
+
+// How the start tells a save cut short.
+const QString kCutShort = QStringLiteral("保存が途中で終わっていたため");
 
 // The next starts after the save.
 enum class Next { Alone, BesideThenAlone, FullThenAlone };
@@ -80,6 +87,12 @@ protected:
         store::setRefusedHandler([this](const QString&, const std::vector<QByteArray>& parts) {
             owed_ = parts.empty() ? QByteArray() : parts.front();
         });
+    }
+    // The boxes from the `from`th on that say `text`.
+    int boxesSaying(int from, const QString& text) const {
+        int n = 0;
+        for (int i = from; i < msg.boxCount(); ++i) n += msg.boxes()[size_t(i)].text.contains(text) ? 1 : 0;
+        return n;
     }
     void TearDown() override {
         store::setKeptHandler({});
@@ -150,10 +163,22 @@ protected:
 
 TEST_P(SaveScenarios, NoVersionIsLostWhateverCrossesTheSave) {
     const files::Renames renames = GetParam();
+    // Nobody else's save is under way at these starts beside another
+    // program: an empty name is filled at once.
+    store::besideWaitForTests(0);
+    // The version saved and the one landing differ by two bits four bytes
+    // apart (「第二理科室」 and 「素二絡科室」): an everyday edit of the same size.
+    const QString line = QStringLiteral("\"ヌミカ市立北小学校\",\"理科\",\"顕微鏡\",\"第二理科室\",12,2019,4,1,35000\r\n");
+    const QByteArray saved = sjis::encode(line);
+    const QByteArray landing = sjis::encode(QString(line).replace(QStringLiteral("第二理科室"), QStringLiteral("素二絡科室")));
     for (bool change : {true, false}) {
         for (bool stick : {false, true}) {
             for (files::Moment when : kMoments) {
+                // Only the moments this file system comes to, and a rename
+                // refused only where one into the name is still to come.
+                if (!savemoments::reaches(renames, when)) continue;
                 for (Event event : kEvents) {
+                    if (refusals(event) && !savemoments::renameIntoTheNameFollows(when)) continue;
                     for (Next next : {Next::Alone, Next::BesideThenAlone, Next::FullThenAlone}) {
                         SCOPED_TRACE(std::string(change ? "a change" : "no change") + (stick ? ", a stick's stamps" : "") +
                                      ", moment " + std::to_string(int(when)) + ", " + nameOf(event) + ", " +
@@ -163,9 +188,9 @@ TEST_P(SaveScenarios, NoVersionIsLostWhateverCrossesTheSave) {
                         msg.clear();
                         keptLines_.clear();
                         owed_.clear();
-                        c_ = "\"saved\"\r\n";
+                        c_ = saved;
                         w_ = change ? QByteArray("\"changed\"\r\n") : c_;
-                        x_ = "\"other computer's\"\r\n";
+                        x_ = landing;
                         ASSERT_TRUE(store::writeFile(DATA_DIR, QStringLiteral("ETC.ZMD"), c_));
 
                         files::limitRenamesForTests(renames);
@@ -182,8 +207,8 @@ TEST_P(SaveScenarios, NoVersionIsLostWhateverCrossesTheSave) {
                                           0);
                             }
                             if (event == Event::Full || event == Event::LandAndFull) files::noNewNamesForTests(true);
-                            if (event == Event::RefuseOnce) files::refuseRenamesIntoForTests(QStringLiteral("ETC.ZMD"), EIO, 1);
-                            if (event == Event::RefuseTwice) files::refuseRenamesIntoForTests(QStringLiteral("ETC.ZMD"), EIO, 2);
+                            if (refusals(event))
+                                files::refuseRenamesIntoForTests(QStringLiteral("ETC.ZMD"), EIO, refusals(event));
                             if (kills(event)) throw Killed{};
                         });
                         bool killed = false;
@@ -193,6 +218,11 @@ TEST_P(SaveScenarios, NoVersionIsLostWhateverCrossesTheSave) {
                             killed = true;
                         }
                         files::setMomentHookForTests({});
+                        // The row's event came: its moment, and a refusal used.
+                        ASSERT_TRUE(came);
+                        if (refusals(event)) {
+                            EXPECT_LT(files::refusalsLeftForTests(), refusals(event));
+                        }
                         files::refuseRenamesIntoForTests(QString(), 0, 0);
                         const bool full = files::lastFailure() == files::Failure::DiskFull ||
                                           event == Event::Full || event == Event::LandAndFull;
@@ -231,13 +261,24 @@ TEST_P(SaveScenarios, NoVersionIsLostWhateverCrossesTheSave) {
                         // could name everything.
                         for (const QString& n : names()) EXPECT_FALSE(n.contains(QLatin1String(files::kAsideMark))) << n.toStdString();
                         // A kill is a kill: never told as another program's change,
-                        // and said at all only where a name had to be filled.
+                        // and said at all only as a save cut short.
                         if (killed && !landed) {
                             EXPECT_EQ(keptLines_, QStringList());
                             EXPECT_EQ(names(), QStringList{"ETC.ZMD"});
                             for (int i = boxesBefore; i < msg.boxCount(); ++i)
-                                EXPECT_TRUE(msg.boxes()[size_t(i)].text.contains(QStringLiteral("保存が途中で終わっていたため")))
+                                EXPECT_TRUE(msg.boxes()[size_t(i)].text.contains(kCutShort))
                                     << msg.boxes()[size_t(i)].text.toStdString();
+                        }
+                        // A change a kill dropped is told, as a save cut short (one
+                        // written over by another's version once it was in is
+                        // that version's doing, not the start's).
+                        if (killed && change && readBytes(path()) != w_ &&
+                            !(landed && savemoments::programsFileIn(when))) {
+                            EXPECT_GE(boxesSaying(boxesBefore, kCutShort), 1);
+                        }
+                        // Only a version that landed is told as another program's change.
+                        if (!landed) {
+                            EXPECT_EQ(boxesSaying(0, QStringLiteral("ほかのプログラム")), 0);
                         }
                         files::limitRenamesForTests(files::Renames::Exchange);
                         files::distrustStampsForTests(false);
@@ -250,15 +291,18 @@ TEST_P(SaveScenarios, NoVersionIsLostWhateverCrossesTheSave) {
 }
 
 // A real kill: the save runs in a process of its own (this test program,
-// started again for the test below), which dies at a moment of the save as
+// started again for the tests below), which dies at a moment of the save as
 // a killed program does; then this process starts on the folder. Nothing
 // but the files connects the two runs, as at a real start: what the cut
-// save's private names say must mean the same here.
+// save's private names say must mean the same here. Asked to pause, it
+// stops at the moment instead until this process has begun its start, then
+// goes on: another program's save under way.
 const char kKillFolder[] = "ZEMLO2_TEST_KILL_FOLDER";
 const char kKillMoment[] = "ZEMLO2_TEST_KILL_MOMENT";
 const char kKillRenames[] = "ZEMLO2_TEST_KILL_RENAMES";
+const char kKillPause[] = "ZEMLO2_TEST_KILL_PAUSE";  // a folder for the two marks of a pause
 
-// The save of the killed run (skipped unless started by the test below).
+// The save of the killed run (skipped unless started by the tests below).
 TEST(KilledSave, SavesAndDies) {
     const QString folder = qEnvironmentVariable(kKillFolder);
     if (folder.isEmpty()) GTEST_SKIP() << "run by SaveScenarios.AKilledSaveIsToldAsACrashAtTheNextStart";
@@ -268,57 +312,95 @@ TEST(KilledSave, SavesAndDies) {
     ASSERT_TRUE(store::readWhole(path, &read, true));
     files::limitRenamesForTests(files::Renames(qEnvironmentVariableIntValue(kKillRenames)));
     const int moment = qEnvironmentVariableIntValue(kKillMoment);
-    files::setMomentHookForTests([moment, path](files::Moment m, const QString& target) {
-        if (int(m) == moment && target == path) ::_exit(9);
+    const QString pause = qEnvironmentVariable(kKillPause);
+    files::setMomentHookForTests([moment, path, pause](files::Moment m, const QString& target) {
+        if (int(m) != moment || target != path) return;
+        if (pause.isEmpty()) ::_exit(9);
+        // Paused here until the other start is under way, and a moment more.
+        QFile(QDir(pause).filePath(QStringLiteral("paused"))).open(QIODevice::WriteOnly);
+        for (int i = 0; i < 3000 && !QFileInfo::exists(QDir(pause).filePath(QStringLiteral("starting"))); ++i)
+            ::usleep(10000);
+        ::usleep(100000);
     });
     store::writeFile(folder, QStringLiteral("ETC.ZMD"), "\"changed\"\r\n");
     ::_exit(0);
 }
 
+class KilledSaveRun : public QProcess {
+public:
+    // Starts the save of "changed" over the register `folder` holds, cut at
+    // `when` on the file system `renames`: killed, or paused (`pause`).
+    KilledSaveRun(const QString& folder, files::Moment when, files::Renames renames, const QString& pause = {}) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kKillFolder), folder);
+        env.insert(QString::fromLatin1(kKillMoment), QString::number(int(when)));
+        env.insert(QString::fromLatin1(kKillRenames), QString::number(int(renames)));
+        if (!pause.isEmpty()) env.insert(QString::fromLatin1(kKillPause), pause);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        // The one test runs whole, whatever share of the tests this run has.
+        for (const char* v : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE", "GTEST_OUTPUT"})
+            env.remove(QString::fromLatin1(v));
+        setProcessEnvironment(env);
+        start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=KilledSave.SavesAndDies")});
+    }
+};
+
+// Wherever the kill drops the clerk's last change, the next start says so,
+// as a save cut short; where the change went in, it says nothing.
 TEST_P(SaveScenarios, AKilledSaveIsToldAsACrashAtTheNextStart) {
     const QByteArray saved = "\"saved\"\r\n", changed = "\"changed\"\r\n";
     struct Case {
         files::Moment when;
         QByteArray then;  // what the register's name holds after the start
-        bool told;        // whether the start says the save was cut short
+        const char* told; // what the start says of the save cut short (null: nothing)
     };
-    const bool exchange = GetParam() == files::Renames::Exchange;
     const Case cases[] = {
-        {files::Moment::Aside, saved, false},
-        {files::Moment::NameEmpty, saved, !exchange},  // the name empty only without an exchange
-        {files::Moment::LastLook, changed, false},
-        {files::Moment::Synced, changed, false},
+        // The program's bytes under a temporary name, then under a private one.
+        {files::Moment::BeforeCheck, saved, "保存が途中で終わっていたため、最後の変更は保存されていないことがあります。"},
+        {files::Moment::Aside, saved, "保存が途中で終わっていたため、最後の変更は保存されていません。"},
+        {files::Moment::NameEmpty, saved, "保存が途中で終わっていたため、保存の前のファイルを元の名前に戻しました。"},
+        {files::Moment::LastLook, changed, nullptr},
+        {files::Moment::Synced, changed, nullptr},
     };
     for (const Case& c : cases) {
+        if (!savemoments::reaches(GetParam(), c.when)) continue;
         SCOPED_TRACE(int(c.when));
         for (const QString& n : names()) QFile::remove(dataPath(n));
         writeBytes(path(), saved);
-        QProcess killed;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(kKillFolder), DATA_DIR);
-        env.insert(QString::fromLatin1(kKillMoment), QString::number(int(c.when)));
-        env.insert(QString::fromLatin1(kKillRenames), QString::number(int(GetParam())));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        // The one test runs whole, whatever share of the tests this run has.
-        for (const char* v : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE", "GTEST_OUTPUT"})
-            env.remove(QString::fromLatin1(v));
-        killed.setProcessEnvironment(env);
-        killed.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=KilledSave.SavesAndDies")});
+        KilledSaveRun killed(DATA_DIR, c.when, GetParam());
         ASSERT_TRUE(killed.waitForFinished(60000));
-        // Every moment but the empty name comes on every file system; where
-        // it does not, the save ends whole.
-        const bool comes = !(c.when == files::Moment::NameEmpty && exchange);
-        ASSERT_EQ(killed.exitCode(), comes ? 9 : 0) << killed.readAllStandardOutput().toStdString();
-        if (!comes) continue;
+        ASSERT_EQ(killed.exitCode(), 9) << killed.readAllStandardOutput().toStdString();
         msg.clear();
         store::forgetDataFiles();
-        if (c.told) msg.expect(QStringLiteral("保存が途中で終わっていたため、保存の前のファイルを元の名前に戻しました。"));
+        if (c.told) msg.expect(QString::fromUtf8(c.told));
         store::tidyAtStart(DATA_DIR, true);
         EXPECT_TRUE(msg.done());
         EXPECT_EQ(msg.boxCount(), c.told ? 1 : 0);
         EXPECT_EQ(names(), QStringList{"ETC.ZMD"});
         EXPECT_EQ(readBytes(path()), c.then);
     }
+}
+
+// A start beside another program whose save is between its two renames
+// (the register's name empty for that moment) gives it the moment: it
+// fills nothing, claims no save cut short, and the other save ends whole.
+TEST_P(SaveScenarios, AStartBesideAnotherProgramsSaveUnderWayClaimsNoCrash) {
+    if (!savemoments::reaches(GetParam(), files::Moment::NameEmpty)) GTEST_SKIP() << "the name is never empty here";
+    QTemporaryDir marks;
+    writeBytes(path(), "\"saved\"\r\n");
+    KilledSaveRun other(DATA_DIR, files::Moment::NameEmpty, GetParam(), marks.path());
+    for (int i = 0; i < 3000 && !QFileInfo::exists(marks.filePath(QStringLiteral("paused"))); ++i) ::usleep(10000);
+    ASSERT_TRUE(QFileInfo::exists(marks.filePath(QStringLiteral("paused"))));
+    ASSERT_FALSE(QFileInfo::exists(path()));
+    store::forgetDataFiles();
+    msg.clear();
+    writeBytes(marks.filePath(QStringLiteral("starting")), "");
+    store::tidyAtStart(DATA_DIR, false);
+    EXPECT_EQ(msg.boxCount(), 0);
+    ASSERT_TRUE(other.waitForFinished(60000));
+    EXPECT_EQ(other.exitCode(), 0) << other.readAllStandardOutput().toStdString();
+    EXPECT_EQ(names(), QStringList{"ETC.ZMD"});
+    EXPECT_EQ(readBytes(path()), QByteArray("\"changed\"\r\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFileSystem, SaveScenarios,
