@@ -19,6 +19,11 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 #include <xxhash.h>
+#if defined(__x86_64__)
+// The library's hash on the widest vectors the processor has (AVX2, AVX-512,
+// else SSE2), chosen when the program runs.
+#include <xxh_x86dispatch.h>
+#endif
 
 #include "platform/file_util.h"
 #include "platform/seams.h"

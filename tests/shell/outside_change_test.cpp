@@ -796,6 +796,66 @@ TEST_F(OutsideChange, BothRenamesIntoTheNameRefusedLeaveTheFileForTheNextSaveOrS
     }
 }
 
+// Files under the private names of the program's earlier form, whose
+// digests were a hash of its own: found and settled, but their word proves
+// nothing. At a start alone, one that is a copy of the register, byte for
+// byte, goes; any other is kept beside and told, never removed; where the
+// register's name is empty, one goes back into it.
+TEST_F(OutsideChange, APrivateNameOfTheEarlierFormIsKeptAndToldNeverRemovedOnItsWord) {
+    const RegisterFile& f = kFiles[3];  // ETC.ZMD
+    const QByteArray now = bytesOf(f, 1), before = bytesOf(f, 0), never = bytesOf(f, 2);
+    const QString earlier = QStringLiteral("ETC.ZMD") + files::kAsideMark;
+    // As the earlier form named them: "<size>-<16 hex>" for the version it
+    // expected and for its own.
+    const auto legacy = [&](const char* suffix, const QByteArray& held) {
+        const QString name = earlier + QString::fromLatin1(suffix);
+        writeBytes(dataPath(name), held);
+        return name;
+    };
+    clearData();
+    f.save(1);
+    const QString copy = legacy("Cop1ed.84-0123456789abcdef.84-fedcba9876543210", now);
+    const QString replaced = legacy("Repl4c.84-00000000000000aa.84-00000000000000bb", before);
+    const QString ownNeverIn = legacy("N3verI.84-00000000000000cc.84-00000000000000dd", never);
+    ASSERT_EQ(files::asidesIn(DATA_DIR).size(), 3u);
+    msg.expect(QStringLiteral("前回の保存で残ったファイルを片付けました。"));
+    store::tidyAtStart(DATA_DIR, true);
+    ASSERT_TRUE(msg.done());
+    EXPECT_FALSE(QFileInfo::exists(dataPath(copy)));
+    EXPECT_EQ(readBytes(path(f)), now);
+    const QStringList left = QDir(DATA_DIR).entryList(QDir::Files).filter(QStringLiteral("外部変更"));
+    ASSERT_EQ(left.size(), 2);
+    QList<QByteArray> kept;
+    for (const QString& n : left) {
+        kept << readBytes(dataPath(n));
+        EXPECT_TRUE(msg.lastBox().text.contains(n)) << n.toStdString();
+    }
+    std::sort(kept.begin(), kept.end());
+    QList<QByteArray> want{before, never};
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(kept, want);
+    EXPECT_TRUE(files::asidesIn(DATA_DIR).empty());
+
+    // The register's name empty: the newest goes back in, the rest is kept.
+    clearData();
+    const QString older = legacy("0ld3st.84-00000000000000aa.84-00000000000000bb", before);
+    const QString newer = legacy("N3w3st.84-00000000000000aa.84-00000000000000bb", now);
+    {
+        QFile o(dataPath(older));
+        ASSERT_TRUE(o.open(QIODevice::Append));
+        ASSERT_TRUE(o.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+    }
+    msg.expect(QStringLiteral("前回の保存で残ったファイルを片付けました。"));
+    store::tidyAtStart(DATA_DIR, true);
+    ASSERT_TRUE(msg.done());
+    EXPECT_TRUE(msg.lastBox().text.contains(QStringLiteral("保存が途中で終わっていたため、フォルダにあったファイルを元の名前に戻しました。")));
+    EXPECT_EQ(readBytes(path(f)), now);
+    const QStringList rest = QDir(DATA_DIR).entryList(QDir::Files).filter(QStringLiteral("外部変更"));
+    ASSERT_EQ(rest.size(), 1);
+    EXPECT_EQ(readBytes(dataPath(rest[0])), before);
+    EXPECT_FALSE(QFileInfo::exists(dataPath(newer)));
+}
+
 // A save with no change of its own (what it writes is what it read) that
 // meets another's version landing in the register's empty name: that
 // version stays in the name, the table is read again from it, and the
