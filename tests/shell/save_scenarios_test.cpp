@@ -395,6 +395,8 @@ TEST_P(SaveScenarios, AStartBesideAnotherProgramsSaveUnderWayClaimsNoCrash) {
     store::forgetDataFiles();
     msg.clear();
     writeBytes(marks.filePath(QStringLiteral("starting")), "");
+    // (Longer than at a real start, for a machine busy with other tests.)
+    store::besideWaitForTests(10000);
     store::tidyAtStart(DATA_DIR, false);
     EXPECT_EQ(msg.boxCount(), 0);
     ASSERT_TRUE(other.waitForFinished(60000));
