@@ -20,6 +20,7 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOption>
+#include <QStylePainter>
 #include <QWindow>
 #include <algorithm>
 
@@ -566,6 +567,7 @@ ComboBox::ComboBox(QWidget* parent, const QString& name, Style style) : QComboBo
     connect(this, qOverload<int>(&QComboBox::activated), this, [this](int) {
         if (Click) Click();
     });
+    connect(this, &QComboBox::currentTextChanged, this, [this](const QString&) { fitShown(); });
     if (style == DropDownCombo) {
         connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString&) {
             if (fixing_) return;
@@ -577,6 +579,52 @@ ComboBox::ComboBox(QWidget* parent, const QString& name, Style style) : QComboBo
             if (Change) Change();
         });
     }
+}
+
+QString ComboBox::shownText() const {
+    const QString whole = currentText();
+    if (style_ != DropDownList || whole.isEmpty()) return whole;
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    // The style draws the entry in its text field, a pixel in from each side,
+    // after the entry's icon.
+    const QRect field = QWidget::style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
+    int room = field.width() - 2;
+    if (!opt.currentIcon.isNull()) room -= opt.iconSize.width() + 4;
+    const QFontMetrics fm(font());
+    const auto fits = [&](const QString& s) { return fm.horizontalAdvance(s) <= room; };
+    return fits(whole) ? whole : text::cutWithMark(whole, fits);
+}
+
+void ComboBox::paintEvent(QPaintEvent* e) {
+    if (style_ != DropDownList) {
+        QComboBox::paintEvent(e);
+        return;
+    }
+    // As the box paints itself, with its entry as shownText gives it.
+    QStylePainter painter(this);
+    painter.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    painter.drawComplexControl(QStyle::CC_ComboBox, opt);
+    opt.currentText = shownText();
+    painter.drawControl(QStyle::CE_ComboBoxLabel, opt);
+}
+
+void ComboBox::resizeEvent(QResizeEvent* e) {
+    QComboBox::resizeEvent(e);
+    fitShown();
+}
+
+void ComboBox::changeEvent(QEvent* e) {
+    QComboBox::changeEvent(e);
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) fitShown();
+}
+
+void ComboBox::fitShown() {
+    if (style_ != DropDownList) return;
+    const QString whole = currentText();
+    setToolTip(shownText() != whole ? whole : QString());
 }
 
 void ComboBox::setListIndex(int i) {

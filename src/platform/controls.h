@@ -147,8 +147,22 @@ public:
     int ListCount() const { return count(); }
     QString List(int i) const { return itemText(i); }
     void setSjisOnly(bool on) { sjisOnly_ = on; }
+    // What the closed list (DropDownList) shows of its entry: the entry whole
+    // where it fits the box's text field, else cut after a whole character
+    // and marked with "…" (text::cutWithMark); the box's tool tip is then
+    // the whole entry, and none while the entry shows whole. Its drop-down
+    // list shows every entry whole. (A typed box shows its text in its own
+    // text field.)
+    QString shownText() const;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
+    void fitShown();
+
     Style style_;
     bool sjisOnly_ = true;
     bool fixing_ = false;

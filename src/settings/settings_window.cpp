@@ -38,6 +38,8 @@ const QString kMsgAskCreate = QStringLiteral("データ用フォルダーを作�
 const QString kMsgCannotCreate = QStringLiteral("データ用フォルダーを作成できませんでした");
 const QString kMsgDuplicate = QStringLiteral("備品区分が重複してます");
 const QString kMsgNotReady = QStringLiteral("デバイスの準備が出来ていません");
+// The captions of the two level-name boxes.
+const std::array<QString, 2> kLevelCaptions = {QStringLiteral("区分名１"), QStringLiteral("区分名２")};
 // The highest tax rate, in per cent.
 
 QLineEdit* textBox(QWidget* parent, const char* name, int left, int top, int width, int height = 330) {
@@ -63,6 +65,17 @@ std::optional<double> correctionOf(const QString& textValue, text::FigureFault* 
     if (fault) *fault = v.fault;
     if (!v.ok()) return std::nullopt;
     return v.value;
+}
+
+// Two level names that read the same: both boxes named, and the name an
+// empty box stands for.
+QString levelNamesSameMessage(const std::array<QLineEdit*, 2>& boxes) {
+    QStringList lines = {kLevelCaptions[0] + QStringLiteral("と") + kLevelCaptions[1] + QStringLiteral("が重複してます")};
+    for (int i = 0; i < 2; ++i)
+        if (boxes[size_t(i)]->text().isEmpty())
+            lines << QStringLiteral("空欄の") + kLevelCaptions[size_t(i)] + QStringLiteral("は「") +
+                         LABEL_LEVEL_NAME(i, QString()) + QStringLiteral("」になります");
+    return lines.join(QLatin1Char('\r'));
 }
 
 QString trimRight(const QString& s) {
@@ -148,9 +161,9 @@ USER_SET::USER_SET() : Form(QStringLiteral("USER_SET")) {
         ADD_KH[i] = textBox(keihi, "ADD_KH", 150, 330 + i * 465, 1900);
         ADD_KH[i]->setObjectName(QStringLiteral("ADD_KH_%1").arg(i));
     }
-    ctl::label(this, QStringLiteral("区分名１"), 7150, 150, 2000, 240);
+    ctl::label(this, kLevelCaptions[0], 7150, 150, 2000, 240);
     NAMEK[0] = textBox(this, "NAMEK_0", 7150, 420, 2050);
-    ctl::label(this, QStringLiteral("区分名２"), 7150, 900, 2000, 240);
+    ctl::label(this, kLevelCaptions[1], 7150, 900, 2000, 240);
     NAMEK[1] = textBox(this, "NAMEK_1", 7150, 1170, 2050);
     OK = ctl::button(this, "OK", QStringLiteral("ＯＫ"), 7300, 2350, 1800, 450);
     ESC = ctl::button(this, "ESC", QStringLiteral("ｷｬﾝｾﾙ"), 7300, 2950, 1800, 450);
@@ -434,6 +447,14 @@ bool USER_SET::checkInput() {
         ui::MsgBox(text::figureMessage(QStringLiteral("消費税率"), rate.fault), int(ui::vbOKOnly) + ui::vbExclamation,
                    kTitleSettings);
         TAX->setFocus();
+        return false;
+    }
+    // Two levels of one name: the label lines of the second level would be
+    // stored as those of the first, and carried to the first level by the
+    // next rename.
+    if (LABEL_LEVEL_NAMES_SAME(NAMEK[0]->text(), NAMEK[1]->text())) {
+        ui::MsgBox(levelNamesSameMessage(NAMEK), ui::vbCritical, kTitleSettings);
+        NAMEK[1]->setFocus();
         return false;
     }
     return makeDataFolder(DRV_DIR->text().trimmed());

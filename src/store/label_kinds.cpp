@@ -29,9 +29,14 @@ QList<LabelKind> writtenUnderOtherNames(const QString& stored) {
 
 }  // namespace
 
-QString LABEL_LEVEL_NAME(int level) {
-    const QString& name = KUBUN_LEVEL_NAME[size_t(level)];
+QString LABEL_LEVEL_NAME(int level, const QString& name) {
     return name.isEmpty() ? KUBUN_LEVEL_DEFAULT[size_t(level)] : name;
+}
+
+QString LABEL_LEVEL_NAME(int level) { return LABEL_LEVEL_NAME(level, KUBUN_LEVEL_NAME[size_t(level)]); }
+
+bool LABEL_LEVEL_NAMES_SAME(const QString& first, const QString& second) {
+    return LABEL_LEVEL_NAME(0, first) == LABEL_LEVEL_NAME(1, second);
 }
 
 QString LABEL_KIND_TEXT(LabelKind kind) {

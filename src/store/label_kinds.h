@@ -42,10 +42,18 @@ inline const QString DATE = QStringLiteral("購入年月日");
 inline const QString REMARKS = QStringLiteral("備考");
 }  // namespace label_kind
 
-// The name the label kinds give level `level` (0 or 1): its current name, or
-// the name of a new installation while the level has none (an emptied
-// "区分名" box; the next start reads it so).
+// The name the label kinds give level `level` (0 or 1) when it is called
+// `name`: the name itself, or the name of a new installation for an empty
+// name (an emptied "区分名" box; the next start reads it so).
+QString LABEL_LEVEL_NAME(int level, const QString& name);
+// The same for the level's current name.
 QString LABEL_LEVEL_NAME(int level);
+
+// True when the two levels, called `first` and `second`, read the same on
+// the labels: a line of either level would be stored as the same text, and
+// the lines of the second level could never again be told from those of the
+// first. 環境設定 refuses such names.
+bool LABEL_LEVEL_NAMES_SAME(const QString& first, const QString& second);
 
 // The choice text of a kind with the current level names.
 QString LABEL_KIND_TEXT(LabelKind kind);
@@ -70,4 +78,6 @@ bool LABEL_KIND_UNKNOWN(const QString& stored);
 // Gives the two levels their new names (the "区分名１" and "区分名２" of
 // 環境設定) and rewrites the stored label kinds that name a level to the
 // new names, each kind as it stood before: a label line keeps its level.
+// The new names must read apart (LABEL_LEVEL_NAMES_SAME): under two names
+// that read the same, the lines of both levels would be written alike.
 void KUBUN_LEVEL_NAME_SET(const QString& first, const QString& second);

@@ -378,6 +378,79 @@ TEST_F(ControlsTest, DropDownListsOpenAsWideAsTheirEntriesWithinTheScreen) {
     }
 }
 
+// A list box (one that takes no typing) narrower than its entry shows the
+// longest beginning of whole characters that fits its text field, marked
+// with "…", drawn pixel for pixel as a box holding that text would draw it,
+// and its tool tip is the whole entry: two entries that differ only at their
+// end are told apart. An entry that fits shows whole, with no tip. The box
+// fits its entry again when its size, its font or its entry changes.
+TEST_F(ControlsTest, AListBoxShowsItsEntryWholeOrCutWithAMarkAndWholeInItsTip) {
+    QWidget w;
+    w.setFont(ctl::fontOf(QStringLiteral("ＭＳ Ｐゴシック"), 9));
+    w.resize(500, 100);
+    auto* box = new ctl::ComboBox(&w, "L_P_DATA0", ctl::ComboBox::DropDownList);
+    box->setGeometry(10, 10, 184, 20);
+    box->setFocusPolicy(Qt::NoFocus);  // drawn as the box beside it, which never has the keyboard
+    const QStringList entries = {QStringLiteral("品名"), QStringLiteral("学習指導要領に基づく教科・領域・学年区分"),
+                                 QStringLiteral("学習指導要領に基づく教科・領域・学年分類")};
+    for (const QString& e : entries) box->AddItem(e);
+    w.show();
+    gui::settle();
+
+    // The box as a box that holds `text` alone draws it.
+    const auto drawnAs = [&](const QString& text) {
+        auto* plain = new ctl::ComboBox(&w, "plain", ctl::ComboBox::DropDownList);
+        plain->setGeometry(box->geometry().translated(0, 40));
+        plain->AddItem(text);
+        gui::settle();
+        const QImage img = plain->grab().toImage();
+        delete plain;
+        return img;
+    };
+
+    box->setListIndex(0);
+    EXPECT_EQ(box->shownText(), entries[0]);
+    EXPECT_TRUE(box->toolTip().isEmpty());
+    for (int i = 1; i <= 2; ++i) {
+        box->setListIndex(i);
+        const QString shown = box->shownText();
+        SCOPED_TRACE(shown.toStdString());
+        const QFontMetrics fm(box->font());
+        ASSERT_TRUE(shown.endsWith(text::kCutMark));
+        const QString kept = shown.chopped(1);
+        EXPECT_GE(kept.size(), 8);
+        EXPECT_TRUE(entries[i].startsWith(kept));
+        EXPECT_LE(fm.horizontalAdvance(shown), gui::textRoom(box));
+        EXPECT_GT(fm.horizontalAdvance(entries[i].left(kept.size() + 1) + text::kCutMark), gui::textRoom(box));
+        EXPECT_EQ(box->toolTip(), entries[i]);
+        EXPECT_TRUE(box->grab().toImage() == drawnAs(shown)) << "not drawn as a box holding the cut text";
+    }
+
+    // Wide enough: whole, and no tip; narrow again in a smaller font: cut
+    // later; a short entry chosen: whole again.
+    box->resize(480, 20);
+    gui::settle();
+    EXPECT_EQ(box->shownText(), entries[2]);
+    EXPECT_TRUE(box->toolTip().isEmpty());
+    EXPECT_TRUE(box->grab().toImage() == drawnAs(entries[2])) << "not drawn as a box holding the whole entry";
+    box->resize(184, 20);
+    const int keptAtNine = int(box->shownText().size());
+    box->setFont(ctl::fontOf(QStringLiteral("ＭＳ Ｐゴシック"), 7));
+    gui::settle();
+    EXPECT_GT(box->shownText().size(), keptAtNine);
+    EXPECT_EQ(box->toolTip(), entries[2]);
+    box->setListIndex(0);
+    EXPECT_EQ(box->shownText(), entries[0]);
+    EXPECT_TRUE(box->toolTip().isEmpty());
+
+    // A typed box keeps its whole text in its own text field.
+    auto* typed = new ctl::ComboBox(&w, "KEEP", ctl::ComboBox::DropDownCombo);
+    typed->setGeometry(10, 40, 184, 20);
+    typed->AddItem(entries[1]);
+    EXPECT_EQ(typed->shownText(), entries[1]);
+    EXPECT_TRUE(typed->toolTip().isEmpty());
+}
+
 TEST_F(ControlsTest, FigureBoxesShowTheWholeFigure) {
     QWidget w;
     QFont f(QStringLiteral("ＭＳ ゴシック"));

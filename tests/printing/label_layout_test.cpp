@@ -1,5 +1,6 @@
 #include "printing/label_layout.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QScreen>
 
@@ -223,6 +224,55 @@ TEST_F(LabelLayout, StoredValuesOutsideTheChoicesOpenAsNoChoice) {
         EXPECT_EQ(LABEL_LAYOUT.L_D_COUNT, c.savedLines);
         EXPECT_EQ(LABEL_LAYOUT.L_P_DATA[2], QString::fromUtf16(c.line3Saved));
     }
+}
+
+// Level names of 20 characters that differ only at their end: each kind box
+// shows its kind whole where it fits the box, else cut after a whole
+// character with "…" and whole in its tool tip, so that the lines of the two
+// levels can be told apart; the dropped list shows every kind whole. The
+// window is shot closed, and its list open.
+TEST_F(LabelLayout, LongKindsShowWholeOrCutWithTheWholeKindInTheirTips) {
+    const QString first = QStringLiteral("学習指導要領に基づく教科・領域・学年区分");
+    const QString second = QStringLiteral("学習指導要領に基づく教科・領域・学年分類");
+    ASSERT_EQ(first.size(), 20);
+    ASSERT_EQ(second.size(), 20);
+    KUBUN_LEVEL_NAME = {first, second};
+    const QStringList kinds = {first, second, QStringLiteral("備品区分 ") + first,
+                               QStringLiteral("備品区分 ") + first + QStringLiteral(" 備品番号"), QStringLiteral("品名")};
+    for (int i = 0; i < 5; ++i) LABEL_LAYOUT.L_P_DATA[size_t(i)] = kinds[i];
+    open([&](LABEL_SET* w) {
+        for (int i = 0; i < 5; ++i) {
+            const ctl::ComboBox* box = w->L_P_DATA[size_t(i)];
+            SCOPED_TRACE(kinds[i].toStdString());
+            ASSERT_EQ(box->currentText(), kinds[i]);
+            const QString shown = box->shownText();
+            if (QFontMetrics(box->font()).horizontalAdvance(kinds[i]) <= gui::textRoom(box)) {
+                EXPECT_EQ(shown, kinds[i]);
+                EXPECT_TRUE(box->toolTip().isEmpty());
+                continue;
+            }
+            ASSERT_TRUE(shown.endsWith(QStringLiteral("…")));
+            EXPECT_TRUE(kinds[i].startsWith(shown.chopped(1)));
+            EXPECT_GE(shown.size(), 8);
+            EXPECT_EQ(box->toolTip(), kinds[i]);
+        }
+        // The names do not fit the box; "品名" does.
+        EXPECT_NE(w->L_P_DATA[0]->shownText(), first);
+        EXPECT_EQ(w->L_P_DATA[4]->shownText(), QStringLiteral("品名"));
+        gui::shot(w, QStringLiteral("label_layout_long_kinds"));
+
+        ctl::ComboBox* box = w->L_P_DATA[1];
+        box->showPopup();
+        gui::settle();
+        const QAbstractItemView* view = box->view();
+        ASSERT_TRUE(view->isVisible());
+        const QFontMetrics fm(view->font());
+        for (int k = 0; k < box->count(); ++k)
+            EXPECT_LE(fm.horizontalAdvance(box->itemText(k)), view->viewport()->width()) << box->itemText(k).toStdString();
+        gui::shot(view->window(), QStringLiteral("label_layout_long_kinds_list"));
+        box->hidePopup();
+        gui::click(w->B_ESC);
+    });
 }
 
 // What a clerk types into each size box, and what is stored or which message

@@ -4,6 +4,7 @@
 // and the copy show the level as before; a line whose kind names nothing is
 // shown and named, never printed empty without a word.
 #include <QLineEdit>
+#include <vector>
 
 #include "platform/clipboard.h"
 #include "printing/label_fixture.h"
@@ -83,15 +84,26 @@ protected:
         LABEL_SET_SHOW();
         return s;
     }
-    // Types new level names into 環境設定 and presses ＯＫ.
-    void rename(const QString& first, const QString& second) {
+    // Types new level names into 環境設定 (opened, unless it is still open
+    // after a refusal) and presses ＯＫ. `refusal`: the message expected, and
+    // the window stays open; none: the window takes the names and closes.
+    void rename(const QString& first, const QString& second, const QString& refusal = QString()) {
         USER_SET* w = platform::FormInstance<USER_SET>::get();
-        w->Show();
-        gui::settle();
+        if (!w->isVisible()) {
+            w->Show();
+            gui::settle();
+        }
         gui::type(w->NAMEK[0], first);
         gui::type(w->NAMEK[1], second);
+        if (!refusal.isEmpty()) msg.expect(refusal);
         gui::click(w, "OK");
-        EXPECT_TRUE(w->isUnloaded());
+        EXPECT_EQ(w->isUnloaded(), refusal.isEmpty());
+    }
+    // The kinds of the five lines in use, written with the level names
+    // `first` and `second`.
+    static QStringList kindsUnder(const QString& first, const QString& second) {
+        return {first, second, QStringLiteral("備品区分 ") + first,
+                QStringLiteral("備品区分 ") + first + QStringLiteral(" 備品番号"), QStringLiteral("品名")};
     }
     QString sewLine(int i) const { return readSjisLines(prgPath(QStringLiteral("ZEMLO2.SEW"))).value(i); }
 };
@@ -150,6 +162,84 @@ TEST_F(LabelRename, LevelLinesShowTheSameAfterEachRename) {
         ASSERT_EQ(ENV_READ(), 1);
         EXPECT_EQ(KUBUN_LEVEL_NAME, (std::array<QString, 2>{n1, n2}));
         EXPECT_EQ(printed(), labelLines());
+    }
+    EXPECT_TRUE(msg.done());
+}
+
+// 環境設定's ＯＫ with two level names that read the same on the labels (one
+// name in both boxes, or an emptied box beside the name it stands for) is
+// refused with a message that names both boxes: nothing is taken over or
+// written, and the window stays open for the names to be put right. However
+// the clerk goes on (the slip put back, a swap finished in the same window,
+// a swap through a free name over three ＯＫs), after every ＯＫ that takes
+// the names, and after the settings file has been read again as the program
+// reads it when the window has closed, each line prints its own level, the
+// copy reads so too, ラベル設定 shows each line's kind under the names of
+// the day, and the file holds them so.
+TEST_F(LabelRename, EqualLevelNamesAreRefusedAndEachLineKeepsItsLevelThroughAnyRename) {
+    const QString same = QStringLiteral("区分名１と区分名２が重複してます");
+    struct Step {
+        const char16_t* first;
+        const char16_t* second;
+        QString refusal;  // empty: ＯＫ takes the names
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"the second level given the first one's name, then put back",
+         {{u"教科", u"教科", same}, {u"教科", u"分類", {}}}},
+        {"both levels given one new name, then the second its own again",
+         {{u"領域", u"領域", same}, {u"領域", u"分類", {}}}},
+        {"a swap in two ＯＫs", {{u"分類", u"分類", same}, {u"分類", u"教科", {}}}},
+        {"a swap through a free name", {{u"教科", u"仮", {}}, {u"分類", u"仮", {}}, {u"分類", u"教科", {}}}},
+        {"the first box emptied beside the name it stands for",
+         {{u"", u"分類･教科", same + QStringLiteral("\r空欄の区分名１は「分類･教科」になります")}, {u"", u"分類", {}}}},
+        {"the second box emptied beside the name it stands for",
+         {{u"区分･分類", u"", same + QStringLiteral("\r空欄の区分名２は「区分･分類」になります")},
+          {u"区分･分類", u"教科", {}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KUBUN_LEVEL_NAME = {QStringLiteral("教科"), QStringLiteral("分類")};
+        const QStringList start = kindsUnder(KUBUN_LEVEL_NAME[0], KUBUN_LEVEL_NAME[1]);
+        for (int i = 0; i < 5; ++i) LABEL_LAYOUT.L_P_DATA[size_t(i)] = start[i];
+        ASSERT_EQ(ENV_SAVE(), 1);
+        ASSERT_EQ(printed(), labelLines());
+
+        for (const Step& step : c.steps) {
+            const QString first = QString::fromUtf16(step.first), second = QString::fromUtf16(step.second);
+            SCOPED_TRACE(first.toStdString() + " / " + second.toStdString());
+            const auto names = KUBUN_LEVEL_NAME;
+            const auto kinds = LABEL_LAYOUT.L_P_DATA;
+            const QByteArray file = readBytes(prgPath(QStringLiteral("ZEMLO2.SEW")));
+            const size_t boxes = msg.boxes().size();
+            rename(first, second, step.refusal);
+            // (Names taken where they should have been refused go on as taken.)
+            if (msg.boxes().size() > boxes) {
+                EXPECT_EQ(msg.lastBox().title, QStringLiteral("環境設定"));
+                EXPECT_EQ(msg.lastBox().style, ui::vbCritical);
+                EXPECT_EQ(KUBUN_LEVEL_NAME, names);
+                EXPECT_EQ(LABEL_LAYOUT.L_P_DATA, kinds);
+                EXPECT_EQ(readBytes(prgPath(QStringLiteral("ZEMLO2.SEW"))), file);
+                continue;
+            }
+            EXPECT_EQ(KUBUN_LEVEL_NAME, (std::array<QString, 2>{first, second}));
+            LABEL_LAYOUT = {};
+            KUBUN_LEVEL_NAME = {};
+            ASSERT_EQ(ENV_READ(), 1);
+            EXPECT_EQ(printed(), labelLines());
+            EXPECT_EQ(copied(), copyLine());
+            // The names the labels give the levels: an empty box stands for
+            // the name of a new installation.
+            const QStringList now = kindsUnder(first.isEmpty() ? QStringLiteral("分類･教科") : first,
+                                               second.isEmpty() ? QStringLiteral("区分･分類") : second);
+            EXPECT_EQ(layoutWindow().kinds, now);
+            EXPECT_EQ(sewLine(2), QStringLiteral("\"%1\",\"%2\",\"%3\",\"%4\",\"品名\",\"\"")
+                                      .arg(now[0], now[1], now[2], now[3]));
+        }
+        EXPECT_FALSE(platform::FormInstance<USER_SET>::exists());
     }
     EXPECT_TRUE(msg.done());
 }

@@ -25,6 +25,31 @@ protected:
         l.L_D_COUNT = qint16(std::count_if(kinds.begin(), kinds.end(), [](const QString& k) { return !k.isEmpty(); }));
         StartFixture::writeRegister(items);
     }
+    // 備品データ, then "ラベル" and "印刷" on every row: the texts of the
+    // sheet, empty when nothing was printed.
+    QStringList printLabels() {
+        gui::click(w->B_ALL);
+        A_ZEMLO_LIST* list = platform::FormInstance<A_ZEMLO_LIST>::peek();
+        EXPECT_NE(list, nullptr);
+        const size_t before = rec->documents.size();
+        if (!list) return QStringList();
+        gui::whenShown<LABEL_PRT>([](LABEL_PRT* d) { gui::click(d->B_PRT); });
+        gui::click(list->B_LABEL);
+        if (rec->documents.size() != before + 1) return QStringList();
+        return rec->last().pages.at(0).texts();
+    }
+    // The program started on a register of one item, R6-1-1 (subject 1 理科,
+    // classification A1 計測), whose labels have lines of the first level,
+    // of the category with it and the number, and of the second level.
+    bool startWithLevelLines() {
+        writeRegister({QStringLiteral("教科"), QStringLiteral("備品区分 教科 備品番号"), QStringLiteral("分類")}, 1);
+        rec = prn::useRecorderForTests();
+        return start();
+    }
+    // What those lines read.
+    const QStringList levelLines = {QStringLiteral("1理科"), QStringLiteral("教材 1理科 R6-1-1"),
+                                    QStringLiteral("A1 計測")};
+    prn::Recorder* rec = nullptr;
 };
 
 TEST_F(LabelStart, TheMenuEntryAndTheListButtonReachTheLabelWindows) {
@@ -73,23 +98,8 @@ TEST_F(LabelStart, TheMenuEntryAndTheListButtonReachTheLabelWindows) {
 // After a real start: labels with lines of both levels, the first level
 // renamed in 環境設定, labels again; and again after the next start.
 TEST_F(LabelStart, ARenamedLevelKeepsItsLabelLinesFromOneStartToTheNext) {
-    writeRegister({QStringLiteral("教科"), QStringLiteral("備品区分 教科 備品番号"), QStringLiteral("分類")}, 1);
-    prn::Recorder* rec = prn::useRecorderForTests();
-    ASSERT_TRUE(start());
-    // Item R6-1-1: subject 1 理科, classification A1 計測.
-    const QStringList lines = {QStringLiteral("1理科"), QStringLiteral("教材 1理科 R6-1-1"), QStringLiteral("A1 計測")};
-    auto printLabels = [&] {
-        gui::click(w->B_ALL);
-        A_ZEMLO_LIST* list = platform::FormInstance<A_ZEMLO_LIST>::peek();
-        EXPECT_NE(list, nullptr);
-        const size_t before = rec->documents.size();
-        if (!list) return QStringList();
-        gui::whenShown<LABEL_PRT>([](LABEL_PRT* d) { gui::click(d->B_PRT); });
-        gui::click(list->B_LABEL);
-        if (rec->documents.size() != before + 1) return QStringList();
-        return rec->last().pages.at(0).texts();
-    };
-    EXPECT_EQ(printLabels(), lines);
+    ASSERT_TRUE(startWithLevelLines());
+    EXPECT_EQ(printLabels(), levelLines);
 
     gui::whenShown<USER_SET>([](USER_SET* s) {
         gui::type(s->NAMEK[0], QStringLiteral("教科・領域等"));
@@ -97,7 +107,7 @@ TEST_F(LabelStart, ARenamedLevelKeepsItsLabelLinesFromOneStartToTheNext) {
     });
     w->MENU_SET->trigger();
     ASSERT_EQ(KUBUN_LEVEL_NAME[0], QStringLiteral("教科・領域等"));
-    EXPECT_EQ(printLabels(), lines);
+    EXPECT_EQ(printLabels(), levelLines);
     gui::whenShown<LABEL_SET>([](LABEL_SET* s) {
         EXPECT_EQ(s->L_P_DATA[0]->currentText(), QStringLiteral("教科・領域等"));
         EXPECT_EQ(s->L_P_DATA[1]->currentText(), QStringLiteral("備品区分 教科・領域等 備品番号"));
@@ -111,7 +121,44 @@ TEST_F(LabelStart, ARenamedLevelKeepsItsLabelLinesFromOneStartToTheNext) {
     ASSERT_TRUE(restart());
     ASSERT_EQ(prn::recorder(), rec);
     EXPECT_EQ(KUBUN_LEVEL_NAME[0], QStringLiteral("教科・領域等"));
-    EXPECT_EQ(printLabels(), lines);
+    EXPECT_EQ(printLabels(), levelLines);
+    EXPECT_TRUE(msg.done());
+}
+
+// After a real start: labels with lines of both levels. In 環境設定 the
+// first level is given the second one's name, the first half of a swap: ＯＫ
+// is refused with a message naming both boxes, and the window stays; the
+// swap finished there is taken. Each line prints its own level, and again
+// after the next start.
+TEST_F(LabelStart, ASwapOfTheLevelNamesKeepsEachLineOnItsLevelFromOneStartToTheNext) {
+    ASSERT_TRUE(startWithLevelLines());
+    EXPECT_EQ(printLabels(), levelLines);
+
+    const QByteArray file = readBytes(prgPath(QStringLiteral("ZEMLO2.SEW")));
+    gui::whenShown<USER_SET>([&](USER_SET* s) {
+        gui::type(s->NAMEK[0], QStringLiteral("分類"));
+        msg.expect(QStringLiteral("区分名１と区分名２が重複してます"));
+        gui::click(s, "OK");
+        ASSERT_FALSE(s->isUnloaded()) << "no refusal";
+        EXPECT_EQ(msg.lastBox().title, QStringLiteral("環境設定"));
+        EXPECT_EQ(msg.lastBox().style, ui::vbCritical);
+        EXPECT_EQ(KUBUN_LEVEL_NAME[0], QStringLiteral("教科"));
+        EXPECT_EQ(readBytes(prgPath(QStringLiteral("ZEMLO2.SEW"))), file);
+        gui::type(s->NAMEK[1], QStringLiteral("教科"));
+        gui::click(s, "OK");
+    });
+    w->MENU_SET->trigger();
+    ASSERT_EQ(KUBUN_LEVEL_NAME, (std::array<QString, 2>{QStringLiteral("分類"), QStringLiteral("教科")}));
+    EXPECT_EQ(printLabels(), levelLines);
+    EXPECT_EQ(readSjisLines(prgPath(QStringLiteral("ZEMLO2.SEW")))[2],
+              QStringLiteral("\"分類\",\"備品区分 分類 備品番号\",\"教科\",\"\",\"\",\"\""));
+
+    w->close();  // 終了, then the next start
+    ASSERT_TRUE(w->ended());
+    ASSERT_TRUE(restart());
+    ASSERT_EQ(prn::recorder(), rec);
+    EXPECT_EQ(KUBUN_LEVEL_NAME, (std::array<QString, 2>{QStringLiteral("分類"), QStringLiteral("教科")}));
+    EXPECT_EQ(printLabels(), levelLines);
     EXPECT_TRUE(msg.done());
 }
 

@@ -232,6 +232,38 @@ TEST_F(SettingsWindow, AsksOnceBeforeCreatingMissingDataFolders) {
     EXPECT_TRUE(msg.done());
 }
 
+// Two level names that read the same (区分名１ and 区分名２) are refused
+// before anything else is done: no data folder is asked about or made,
+// nothing is taken over or written, and the keyboard is in 区分名２. Put
+// right, the same ＯＫ goes on to the folder and takes the names.
+TEST_F(SettingsWindow, EqualLevelNamesAreRefusedBeforeTheDataFolderIsMade) {
+    KUBUN_LEVEL_NAME = {QStringLiteral("教科"), QStringLiteral("分類")};
+    const QString target = dataPath("年度");
+    USER_SET* w = open();
+    gui::type(w, "DRV_DIR", target);
+    gui::type(w, "SC_NAME", QStringLiteral("新しい学校"));
+    gui::type(w, "NAMEK_1", QStringLiteral("教科"));
+    msg.expect(QStringLiteral("区分名１と区分名２が重複してます"));
+    gui::click(w, "OK");
+    ASSERT_FALSE(w->isUnloaded());
+    EXPECT_EQ(msg.lastBox().title, QStringLiteral("環境設定"));
+    EXPECT_EQ(msg.lastBox().style, ui::vbCritical);
+    EXPECT_EQ(QApplication::focusWidget(), w->NAMEK[1]);
+    EXPECT_FALSE(QDir(target).exists());
+    EXPECT_FALSE(QFile::exists(prgPath("ZEMLO2.SEW")));
+    EXPECT_EQ(SCHOOL_NAME, QStringLiteral("第一小学校"));
+    EXPECT_EQ(KUBUN_LEVEL_NAME, (std::array<QString, 2>{QStringLiteral("教科"), QStringLiteral("分類")}));
+
+    gui::type(w, "NAMEK_1", QStringLiteral("領域"));
+    msg.expect(QStringLiteral("データ用フォルダーを作成しますか？"), ui::vbYes);
+    gui::click(w, "OK");
+    EXPECT_TRUE(w->isUnloaded());
+    EXPECT_TRUE(QDir(target).exists());
+    EXPECT_EQ(KUBUN_LEVEL_NAME, (std::array<QString, 2>{QStringLiteral("教科"), QStringLiteral("領域")}));
+    EXPECT_TRUE(QFile::exists(prgPath("ZEMLO2.SEW")));
+    EXPECT_TRUE(msg.done());
+}
+
 TEST_F(SettingsWindow, CorrectionsStayWithinWhatTheSpinBarsShow) {
     USER_SET* w = open();
     // Read as written, and shown with one decimal at least once the box is

@@ -16,7 +16,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyleOptionComboBox>
 #include <functional>
 #include <vector>
 
@@ -36,20 +35,6 @@ const QStringList kEras = {QStringLiteral("昭和"), QStringLiteral("平成"), Q
 
 QString boxWhere(const QComboBox* box) { return box->window()->objectName() + u' ' + box->objectName(); }
 
-// The width a combo box draws its text in: the style's text field, less the
-// pixel a list box's label keeps at each side, or, in a typed box, less the
-// 2 pixels its line edit keeps at each side and the line edit's margins.
-int textRoom(QComboBox* box) {
-    QStyleOptionComboBox opt;
-    opt.initFrom(box);
-    opt.editable = box->isEditable();
-    opt.frame = box->hasFrame();
-    opt.currentText = box->currentText();
-    const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, box);
-    if (QLineEdit* e = box->lineEdit()) return field.width() - 2 * 2 - e->textMargins().left() - e->textMargins().right();
-    return field.width() - 2;
-}
-
 bool isEraBox(const QComboBox* box) { return gui::items(box) == kEras; }
 
 // An era box whose era names do not fit where it draws them.
@@ -57,10 +42,10 @@ QStringList eraFaults(QComboBox* box) {
     const QFontMetrics fm(box->font());
     QStringList out;
     for (const QString& era : kEras)
-        if (fm.horizontalAdvance(era) > textRoom(box))
+        if (fm.horizontalAdvance(era) > gui::textRoom(box))
             out << boxWhere(box) + QStringLiteral(": ") + era + QStringLiteral(" needs ") +
                        QString::number(fm.horizontalAdvance(era)) + QStringLiteral(" px, the box draws it in ") +
-                       QString::number(textRoom(box));
+                       QString::number(gui::textRoom(box));
     return out;
 }
 

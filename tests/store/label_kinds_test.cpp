@@ -113,4 +113,31 @@ TEST_F(LabelKinds, ChangingTheLevelNamesCarriesTheStoredLevelLinesAlong) {
     }
 }
 
+// Two level names read the same when the labels would store a line of
+// either level as the same text: the same name, or a name and an empty box
+// that stands for that name (the name of a new installation of its level).
+// Names that differ in any character read apart.
+TEST_F(LabelKinds, TwoLevelNamesReadTheSameWhereTheLabelsCannotTellThemApart) {
+    const struct {
+        const char16_t* first;
+        const char16_t* second;
+        bool same;
+    } cases[] = {
+        {u"教科", u"教科", true},
+        {u"", u"分類･教科", true},   // the first box emptied
+        {u"区分･分類", u"", true},   // the second box emptied
+        {u"", u"", false},           // each stands for its own level's name
+        {u"分類･教科", u"区分･分類", false},
+        {u"区分･分類", u"分類･教科", false},  // the names of a new installation, swapped
+        {u"教科", u"教科等", false},
+        {u"学習指導要領に基づく教科・領域・学年区分", u"学習指導要領に基づく教科・領域・学年分類", false},
+        {u"分類･教科", u"分類・教科", false},  // a half-width dot and a full-width one
+    };
+    for (const auto& c : cases) {
+        const QString first = QString::fromUtf16(c.first), second = QString::fromUtf16(c.second);
+        SCOPED_TRACE(first.toStdString() + " / " + second.toStdString());
+        EXPECT_EQ(LABEL_LEVEL_NAMES_SAME(first, second), c.same);
+    }
+}
+
 }  // namespace

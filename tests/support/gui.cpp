@@ -47,6 +47,17 @@ void click(QAbstractButton* b) {
 
 void click(QWidget* window, const QString& name) { click(find<QAbstractButton>(window, name)); }
 
+int textRoom(const QComboBox* box) {
+    QStyleOptionComboBox opt;
+    opt.initFrom(box);
+    opt.editable = box->isEditable();
+    opt.frame = box->hasFrame();
+    opt.currentText = box->currentText();
+    const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, box);
+    if (QLineEdit* e = box->lineEdit()) return field.width() - 2 * 2 - e->textMargins().left() - e->textMargins().right();
+    return field.width() - 2;
+}
+
 QStringList items(const QComboBox* box) {
     QStringList out;
     if (box)

@@ -57,6 +57,11 @@ void choose(QWidget* window, const QString& name, const QString& text);
 // Clicks an entry of a list box (Shift/Ctrl as modifiers).
 void chooseRow(QListWidget* list, int row, Qt::KeyboardModifiers mods = Qt::NoModifier);
 
+// The width a combo box draws its text in: the style's text field, less the
+// pixel a list box's label keeps at each side or, in a typed box, less the 2
+// pixels its line edit keeps at each side and the line edit's margins.
+int textRoom(const QComboBox* box);
+
 // The entries of a combo box or a list box, in their order.
 QStringList items(const QComboBox* box);
 QStringList items(const QListWidget* list);
